@@ -24,8 +24,9 @@ class Object : public std::enable_shared_from_this<Object> {
   void Let(std::string_view name, const Variant& value);
   void Set(std::string_view name, const Variant& object);
   // Calls a method; arguments are passed by reference and may be changed.
-  virtual Variant Call(std::string_view name, std::span<Variant> arguments = {});
-  Variant Call(std::string_view name, std::vector<Variant> arguments);
+  virtual Variant CallByRef(std::string_view name, std::span<Variant> arguments);
+  // Calls a method with arguments passed by value.
+  Variant Call(std::string_view name, std::vector<Variant> arguments = {});
 
   // True when the interface has a member of that name (any kind).
   bool HasMember(std::string_view name) const;

@@ -1,0 +1,79 @@
+#pragma once
+// Builds an InterfaceInfo for class T from typed accessors, so member tables
+// read as one line per member. A derived class starts from its base's table.
+#include <functional>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "automation/InterfaceInfo.h"
+#include "automation/Object.h"
+
+namespace automation {
+
+template <typename T>
+class InterfaceBuilder {
+ public:
+  explicit InterfaceBuilder(InterfaceInfo start = {}) : info_(std::move(start)) {}
+
+  InterfaceBuilder& Names(std::string interfaceName, std::string className, std::string iid = {},
+                          std::string clsid = {}, std::string description = {}) {
+    info_.name = std::move(interfaceName);
+    info_.className = std::move(className);
+    info_.iid = std::move(iid);
+    info_.clsid = std::move(clsid);
+    info_.description = std::move(description);
+    return *this;
+  }
+
+  InterfaceBuilder& Get(std::string name, VariantType type, std::function<Variant(T&)> get, DispId id = 0,
+                        std::string help = {}) {
+    info_.members.push_back({std::move(name), MemberKind::PropertyGet, id, type, {}, std::move(help),
+                             [get](Object& self, std::span<Variant>) { return get(Cast(self)); }});
+    return *this;
+  }
+
+  InterfaceBuilder& Let(std::string name, VariantType type, std::function<void(T&, const Variant&)> let,
+                        DispId id = 0, std::string help = {}) {
+    info_.members.push_back({std::move(name), MemberKind::PropertyLet, id, type, {}, std::move(help),
+                             [let](Object& self, std::span<Variant> args) {
+                               let(Cast(self), args.back());
+                               return Variant();
+                             }});
+    return *this;
+  }
+
+  InterfaceBuilder& SetRef(std::string name, std::function<void(T&, const Variant&)> set, DispId id = 0,
+                           std::string help = {}) {
+    info_.members.push_back({std::move(name), MemberKind::PropertySet, id, VariantType::Object, {},
+                             std::move(help), [set](Object& self, std::span<Variant> args) {
+                               set(Cast(self), args.back());
+                               return Variant();
+                             }});
+    return *this;
+  }
+
+  // A get and a let of one property, in that slot order.
+  InterfaceBuilder& Property(std::string name, VariantType type, std::function<Variant(T&)> get,
+                             std::function<void(T&, const Variant&)> let, DispId id = 0, std::string help = {}) {
+    Get(name, type, std::move(get), id, help);
+    return Let(std::move(name), type, std::move(let), id, std::move(help));
+  }
+
+  InterfaceBuilder& Method(std::string name, std::vector<Parameter> parameters,
+                           std::function<Variant(T&, std::span<Variant>)> call, DispId id = 0,
+                           std::string help = {}) {
+    info_.members.push_back({std::move(name), MemberKind::Method, id, VariantType::Empty, std::move(parameters),
+                             std::move(help),
+                             [call](Object& self, std::span<Variant> args) { return call(Cast(self), args); }});
+    return *this;
+  }
+
+  InterfaceInfo Build() { return std::move(info_); }
+
+ private:
+  static T& Cast(Object& self) { return dynamic_cast<T&>(self); }
+  InterfaceInfo info_;
+};
+
+}  // namespace automation

@@ -1,0 +1,63 @@
+#pragma once
+// The colour and font selection dialog. Callers set Flags and the starting
+// value, call ShowColor or ShowFont, then read the answer. A cancel raises
+// nothing and leaves Color and every font member as they were.
+#include <cstdint>
+#include <string>
+
+#include "platform/forms/Control.h"
+#include "platform/raster/Colour.h"
+#include "platform/raster/Font.h"
+
+namespace platform {
+
+namespace DialogFlags {
+inline constexpr std::int32_t kColourFullOpen = 0x2;  // colour dialog: open the custom part
+inline constexpr std::int32_t kRgbInit = 0x1;          // colour dialog: start from Color
+inline constexpr std::int32_t kPrinterFonts = 0x2;
+inline constexpr std::int32_t kEffects = 0x100;
+inline constexpr std::int32_t kForceFontExist = 0x10000;
+}  // namespace DialogFlags
+
+class CommonDialog : public Control {
+ public:
+  CommonDialog(Form& form, Surface& holder, std::string name, int index);
+
+  const automation::InterfaceInfo& Interface() const override;
+
+  std::int32_t Flags() const { return flags_; }
+  void Flags(std::int32_t flags) { flags_ = flags; }
+  Colour Color() const { return color_; }
+  void Color(Colour colour) { color_ = colour; }
+  const std::string& DialogTitle() const { return title_; }
+  void DialogTitle(std::string title) { title_ = std::move(title); }
+  bool CancelError() const { return cancelError_; }
+  void CancelError(bool on) { cancelError_ = on; }
+
+  const std::string& FontName() const { return font_.name; }
+  void FontName(std::string name) { font_.name = std::move(name); }
+  double FontSize() const { return font_.size; }
+  void FontSize(double points) { font_.size = points; }
+  bool FontBold() const { return font_.bold; }
+  void FontBold(bool on) { font_.bold = on; }
+  bool FontItalic() const { return font_.italic; }
+  void FontItalic(bool on) { font_.italic = on; }
+  bool FontUnderline() const { return font_.underline; }
+  void FontUnderline(bool on) { font_.underline = on; }
+  bool FontStrikethru() const { return font_.strikethru; }
+  void FontStrikethru(bool on) { font_.strikethru = on; }
+
+  // Modal. With CancelError set a cancel raises 32755 ("Cancel was selected.").
+  void ShowColor();
+  void ShowFont();
+
+ private:
+  std::int32_t flags_ = 0;
+  Colour color_ = 0;
+  std::string title_;
+  bool cancelError_ = false;
+  // The dialog's own font state: no name and size 0 until a font is chosen.
+  Font font_{"", 0.0, false, false, false, false};
+};
+
+}  // namespace platform

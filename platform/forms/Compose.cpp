@@ -1,0 +1,162 @@
+#include "platform/forms/Compose.h"
+
+#include <algorithm>
+
+#include "platform/forms/CommandButton.h"
+#include "platform/forms/Form.h"
+#include "platform/forms/Label.h"
+#include "platform/forms/LineControl.h"
+#include "platform/forms/PictureBox.h"
+#include "platform/raster/Draw.h"
+#include "platform/raster/TextEngine.h"
+
+namespace platform {
+
+namespace {
+
+constexpr Colour kHighlight = ResolveColour(0x80000014);
+constexpr Colour kLight = ResolveColour(0x80000016);
+constexpr Colour kShadow = ResolveColour(0x80000010);
+constexpr Colour kDarkShadow = ResolveColour(0x80000015);
+constexpr Colour kFace = ResolveColour(0x8000000F);
+constexpr Colour kFrame = ResolveColour(0x80000006);
+
+// One ring of a 3-D edge: `topLeft` along the top and left, `bottomRight` along the others.
+void Ring(Image& image, int x, int y, int w, int h, Colour topLeft, Colour bottomRight) {
+  if (w <= 0 || h <= 0) return;
+  FillBox(image, x, y, x + w - 1, y, topLeft);
+  FillBox(image, x, y, x, y + h - 1, topLeft);
+  FillBox(image, x, y + h - 1, x + w - 1, y + h - 1, bottomRight);
+  FillBox(image, x + w - 1, y, x + w - 1, y + h - 1, bottomRight);
+}
+
+void Border(Image& image, int x, int y, int w, int h, int pixels) {
+  if (pixels == 1) {
+    Ring(image, x, y, w, h, kFrame, kFrame);
+  } else if (pixels == 2) {  // sunken
+    Ring(image, x, y, w, h, kShadow, kHighlight);
+    Ring(image, x + 1, y + 1, w - 2, h - 2, kDarkShadow, kLight);
+  }
+}
+
+// Copies `source` to (x, y) of `target`, within the clip rectangle.
+void Paste(Image& target, const Image& source, int x, int y, int clipX, int clipY, int clipW, int clipH) {
+  const int left = std::max({x, clipX, 0});
+  const int top = std::max({y, clipY, 0});
+  const int right = std::min({x + source.Width(), clipX + clipW, target.Width()});
+  const int bottom = std::min({y + source.Height(), clipY + clipH, target.Height()});
+  for (int row = top; row < bottom; ++row) {
+    std::copy(source.Row(row - y) + (left - x), source.Row(row - y) + (right - x), target.Row(row) + left);
+  }
+}
+
+void DrawText(Image& image, int x, int y, const Font& font, const std::string& text, Colour colour) {
+  CurrentTextEngine().Draw(image, x, y, font, text, ResolveColour(colour), true, 0);
+}
+
+void DrawLabel(Image& canvas, const Label& label, int originX, int originY) {
+  const int x = originX + label.PixelLeft(), y = originY + label.PixelTop();
+  const int w = label.PixelWidth(), h = label.PixelHeight();
+  if (w <= 0 || h <= 0) return;
+  Image cell(w, h, ResolveColour(label.BackColor()));
+  if (label.BackStyle() == 0) Paste(cell, canvas, -x, -y, 0, 0, w, h);
+  const int border = label.BorderPixels();
+  Border(cell, 0, 0, w, h, border);
+  const int inner = w - 2 * border;
+  const int textWidth = CurrentTextEngine().Measure(label.GetFont(), label.Caption()).width;
+  int textX = border;
+  if (label.Alignment() == 1) textX = border + inner - textWidth;
+  if (label.Alignment() == 2) textX = border + (inner - textWidth) / 2;
+  Image text(inner, std::max(h - 2 * border, 0), 0);
+  Paste(text, cell, -border, -border, 0, 0, text.Width(), text.Height());
+  DrawText(text, textX - border, 0, label.GetFont(), label.Caption(), label.ForeColor());
+  Paste(cell, text, border, border, 0, 0, w, h);
+  Paste(canvas, cell, x, y, 0, 0, canvas.Width(), canvas.Height());
+}
+
+void DrawButton(Image& canvas, const CommandButton& button, int originX, int originY) {
+  const int x = originX + button.PixelLeft(), y = originY + button.PixelTop();
+  const int w = button.PixelWidth(), h = button.PixelHeight();
+  if (w <= 0 || h <= 0) return;
+  Image face(w, h, kFace);
+  if (button.Pressed()) {
+    Ring(face, 0, 0, w, h, kDarkShadow, kHighlight);
+    Ring(face, 1, 1, w - 2, h - 2, kShadow, kLight);
+  } else {
+    Ring(face, 0, 0, w, h, kHighlight, kDarkShadow);
+    Ring(face, 1, 1, w - 2, h - 2, kLight, kShadow);
+  }
+  const TextExtent extent = CurrentTextEngine().Measure(button.GetFont(), button.Caption());
+  const int shift = button.Pressed() ? 1 : 0;
+  Image inside(std::max(w - 4, 0), std::max(h - 4, 0), 0);
+  Paste(inside, face, -2, -2, 0, 0, inside.Width(), inside.Height());
+  DrawText(inside, (w - extent.width) / 2 - 2 + shift, (h - extent.height) / 2 - 2 + shift, button.GetFont(),
+           button.Caption(), button.Enabled() ? 0x80000012 : 0x80000011);
+  Paste(face, inside, 2, 2, 0, 0, w, h);
+  Paste(canvas, face, x, y, 0, 0, canvas.Width(), canvas.Height());
+}
+
+void DrawLineControl(Image& canvas, const LineControl& line, int originX, int originY) {
+  DrawLine(canvas, originX + PixelsFromTwips(line.X1Twips()), originY + PixelsFromTwips(line.Y1Twips()),
+           originX + PixelsFromTwips(line.X2Twips()), originY + PixelsFromTwips(line.Y2Twips()),
+           ResolveColour(line.BorderColor()), line.BorderWidth());
+}
+
+void DrawHeldControls(Image& canvas, const Form& form, const Surface& holder, int originX, int originY);
+
+void DrawPictureBox(Image& canvas, const Form& form, const PictureBox& box, int originX, int originY) {
+  const int x = originX + box.PixelLeft(), y = originY + box.PixelTop();
+  const int w = box.PixelWidth(), h = box.PixelHeight();
+  if (w <= 0 || h <= 0) return;
+  Image whole(w, h, ResolveColour(box.BackColor()));
+  const int border = box.BorderPixels();
+  Border(whole, 0, 0, w, h, border);
+  Image inside = box.PersistentImage();
+  DrawHeldControls(inside, form, box, 0, 0);
+  Paste(whole, inside, border, border, border, border, w - 2 * border, h - 2 * border);
+  Paste(canvas, whole, x, y, 0, 0, canvas.Width(), canvas.Height());
+}
+
+void DrawHeldControls(Image& canvas, const Form& form, const Surface& holder, int originX, int originY) {
+  // Windowless controls lie under every windowed one.
+  for (int i = 0; i < form.ControlsCount(); ++i) {
+    const auto control = form.Controls(i);
+    if (&control->Holder() != &holder) continue;
+    if (auto* label = dynamic_cast<const Label*>(control.get()); label && label->Visible()) {
+      DrawLabel(canvas, *label, originX, originY);
+    } else if (auto* line = dynamic_cast<const LineControl*>(control.get()); line && line->Visible()) {
+      DrawLineControl(canvas, *line, originX, originY);
+    }
+  }
+  for (int i = 0; i < form.ControlsCount(); ++i) {
+    const auto control = form.Controls(i);
+    if (&control->Holder() != &holder) continue;
+    if (auto* box = dynamic_cast<const PictureBox*>(control.get()); box && box->Visible()) {
+      DrawPictureBox(canvas, form, *box, originX, originY);
+    } else if (auto* button = dynamic_cast<const CommandButton*>(control.get()); button && button->Visible()) {
+      DrawButton(canvas, *button, originX, originY);
+    }
+  }
+}
+
+}  // namespace
+
+Image ComposeForm(const Form& form) {
+  Image canvas = form.PersistentImage();
+  DrawHeldControls(canvas, form, form, 0, 0);
+  return canvas;
+}
+
+CommandButton* ButtonAt(const Form& form, int x, int y) {
+  for (int i = form.ControlsCount() - 1; i >= 0; --i) {
+    auto* button = dynamic_cast<CommandButton*>(form.Controls(i).get());
+    if (!button || !button->Visible() || &button->Holder() != &form) continue;
+    if (x >= button->PixelLeft() && x < button->PixelLeft() + button->PixelWidth() && y >= button->PixelTop() &&
+        y < button->PixelTop() + button->PixelHeight()) {
+      return button;
+    }
+  }
+  return nullptr;
+}
+
+}  // namespace platform

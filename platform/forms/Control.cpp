@@ -1,0 +1,63 @@
+#include "platform/forms/Control.h"
+
+#include "automation/AutomationError.h"
+#include "platform/forms/Form.h"
+#include "platform/forms/Surface.h"
+
+namespace platform {
+
+Control::Control(Form& form, Surface& holder, std::string name, int index)
+    : form_(form), holder_(holder), name_(std::move(name)), index_(index) {}
+
+Control::~Control() = default;
+
+automation::ObjectRef Control::Parent() const { return form_.Self(); }
+
+automation::ObjectRef Control::Container() const { return holder_.get().SurfaceObject().Self(); }
+
+double VisualControl::Left() const { return Holder().ToScale(left_); }
+double VisualControl::Top() const { return Holder().ToScale(top_); }
+double VisualControl::Width() const { return Holder().ToScale(width_); }
+double VisualControl::Height() const { return Holder().ToScale(height_); }
+
+void VisualControl::Left(double value) { SetBoundsTwips(Holder().ToTwips(value), top_, width_, height_); }
+void VisualControl::Top(double value) { SetBoundsTwips(left_, Holder().ToTwips(value), width_, height_); }
+void VisualControl::Width(double value) { SetBoundsTwips(left_, top_, Holder().ToTwips(value), height_); }
+void VisualControl::Height(double value) { SetBoundsTwips(left_, top_, width_, Holder().ToTwips(value)); }
+
+void VisualControl::Move(double left, double top) {
+  SetBoundsTwips(Holder().ToTwips(left), Holder().ToTwips(top), width_, height_);
+}
+
+void VisualControl::Move(double left, double top, double width, double height) {
+  const Surface& holder = Holder();
+  SetBoundsTwips(holder.ToTwips(left), holder.ToTwips(top), holder.ToTwips(width), holder.ToTwips(height));
+}
+
+void VisualControl::SetBoundsTwips(double left, double top, double width, double height) {
+  if (width < 0 || height < 0) {
+    automation::RuntimeError::Raise(automation::RuntimeError::kInvalidPropertyValue, Name());
+  }
+  const bool resized = width != width_ || height != height_;
+  left_ = left;
+  top_ = top;
+  width_ = width;
+  height_ = height;
+  if (resized) SizeChanged();
+  ParentForm().Invalidate();
+}
+
+int VisualControl::PixelLeft() const { return PixelsFromTwips(left_); }
+int VisualControl::PixelTop() const { return PixelsFromTwips(top_); }
+int VisualControl::PixelWidth() const { return PixelsFromTwips(width_); }
+int VisualControl::PixelHeight() const { return PixelsFromTwips(height_); }
+
+void VisualControl::Visible(bool on) {
+  if (visible_ == on) return;
+  visible_ = on;
+  ParentForm().Invalidate();
+}
+
+void VisualControl::Refresh() { ParentForm().Invalidate(); }
+
+}  // namespace platform

@@ -1,0 +1,93 @@
+#pragma once
+// A control on a form. Every control knows its form (Parent) and the surface
+// that holds it (Container: the form itself or a picture box); a control's
+// measures count in the scale of that holder.
+#include <cstdint>
+#include <functional>
+#include <string>
+
+#include "automation/InterfaceBuilder.h"
+#include "automation/Object.h"
+
+namespace platform {
+
+class Form;
+class Surface;
+
+class Control : public automation::Object {
+ public:
+  Control(Form& form, Surface& holder, std::string name, int index);
+  ~Control() override;
+
+  const std::string& Name() const { return name_; }
+  int Index() const { return index_; }  // -1 outside a control array
+  Form& ParentForm() const { return form_; }
+  Surface& Holder() const { return holder_.get(); }
+  // Moves the control into another holder (a picture box on the same form).
+  void SetHolder(Surface& holder) { holder_ = holder; }
+  automation::ObjectRef Parent() const;
+  automation::ObjectRef Container() const;
+  const std::string& Tag() const { return tag_; }
+  void Tag(std::string tag) { tag_ = std::move(tag); }
+
+ protected:
+  // Name, Index, Tag, Parent and Container.
+  template <typename T>
+  static void AddControlMembers(automation::InterfaceBuilder<T>& b);
+
+ private:
+  Form& form_;
+  std::reference_wrapper<Surface> holder_;
+  std::string name_;
+  int index_;
+  std::string tag_;
+};
+
+// A control with a place and a size: labels, picture boxes, buttons.
+class VisualControl : public Control {
+ public:
+  using Control::Control;
+
+  // In the holder's scale.
+  double Left() const;
+  void Left(double value);
+  double Top() const;
+  void Top(double value);
+  double Width() const;
+  void Width(double value);
+  double Height() const;
+  void Height(double value);
+  void Move(double left, double top);
+  void Move(double left, double top, double width, double height);
+
+  // In twips, whatever the holder's scale.
+  double LeftTwips() const { return left_; }
+  double TopTwips() const { return top_; }
+  double WidthTwips() const { return width_; }
+  double HeightTwips() const { return height_; }
+  void SetBoundsTwips(double left, double top, double width, double height);
+
+  // The outer rectangle in whole pixels of the holder's inside.
+  int PixelLeft() const;
+  int PixelTop() const;
+  int PixelWidth() const;
+  int PixelHeight() const;
+
+  bool Visible() const { return visible_; }
+  void Visible(bool on);
+  virtual void Refresh();
+
+ protected:
+  virtual void SizeChanged() {}
+  // Control members plus Left, Top, Width, Height, Visible and Move (not Refresh).
+  template <typename T>
+  static void AddVisualMembers(automation::InterfaceBuilder<T>& b);
+
+ private:
+  double left_ = 0, top_ = 0, width_ = 0, height_ = 0;
+  bool visible_ = true;
+};
+
+}  // namespace platform
+
+#include "platform/forms/ControlMembers.h"

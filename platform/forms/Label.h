@@ -1,0 +1,66 @@
+#pragma once
+// A label: windowless text drawn over its form's persistent image.
+#include <cstdint>
+#include <string>
+
+#include "platform/forms/Control.h"
+#include "platform/raster/Colour.h"
+#include "platform/raster/Font.h"
+
+namespace platform {
+
+class Label : public VisualControl {
+ public:
+  Label(Form& form, Surface& holder, std::string name, int index);
+
+  const automation::InterfaceInfo& Interface() const override;
+
+  const std::string& Caption() const { return caption_; }
+  void Caption(std::string text);
+  std::int16_t Alignment() const { return alignment_; }  // 0 left, 1 right, 2 centre
+  void Alignment(std::int16_t alignment);
+  bool AutoSize() const { return autoSize_; }
+  void AutoSize(bool on);
+  std::int16_t BackStyle() const { return backStyle_; }  // 0 transparent, 1 opaque
+  void BackStyle(std::int16_t style);
+  std::int16_t BorderStyle() const { return borderStyle_; }  // 0 none, 1 fixed single
+  void BorderStyle(std::int16_t style);
+  std::int16_t Appearance() const { return appearance_; }
+  void Appearance(std::int16_t appearance);
+  Colour ForeColor() const { return foreColor_; }
+  void ForeColor(Colour colour);
+  Colour BackColor() const { return backColor_; }
+  void BackColor(Colour colour);
+
+  const Font& GetFont() const { return font_; }
+  void SetFont(const Font& font);
+  const std::string& FontName() const { return font_.name; }
+  void FontName(std::string name);
+  double FontSize() const { return font_.size; }
+  void FontSize(double points);
+  bool FontBold() const { return font_.bold; }
+  void FontBold(bool on);
+  bool FontItalic() const { return font_.italic; }
+  void FontItalic(bool on);
+  bool FontUnderline() const { return font_.underline; }
+  void FontUnderline(bool on);
+  bool FontStrikethru() const { return font_.strikethru; }
+  void FontStrikethru(bool on);
+
+  int BorderPixels() const;
+
+ private:
+  void Fit();
+
+  std::string caption_;
+  std::int16_t alignment_ = 0;
+  bool autoSize_ = false;
+  std::int16_t backStyle_ = 1;
+  std::int16_t borderStyle_ = 0;
+  std::int16_t appearance_ = 1;
+  Colour foreColor_ = 0x80000012;
+  Colour backColor_ = 0x8000000F;
+  Font font_;
+};
+
+}  // namespace platform

@@ -1,0 +1,143 @@
+#include "platform/forms/Surface.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "automation/AutomationError.h"
+#include "automation/Rounding.h"
+#include "platform/raster/Draw.h"
+#include "platform/raster/TextEngine.h"
+
+namespace platform {
+
+using automation::RuntimeError::kInvalidPropertyValue;
+using automation::RuntimeError::Raise;
+
+int PixelsFromTwips(double twips) {
+  const double pixels = automation::RoundHalfEven(twips / kTwipsPerPixel);
+  return static_cast<int>(std::clamp(pixels, -1.0e9, 1.0e9));
+}
+
+Surface::Surface() : hdc_(DeviceContexts::Register(&image_)) {}
+
+Surface::~Surface() { DeviceContexts::Unregister(hdc_); }
+
+void Surface::ScaleMode(std::int16_t mode) {
+  if (!IsScaleMode(mode)) Raise(kInvalidPropertyValue, "ScaleMode");
+  scaleMode_ = static_cast<platform::ScaleMode>(mode);
+}
+
+double Surface::ScaleWidth() const { return image_.Width() * kTwipsPerPixel / TwipsPerScaleUnit(); }
+double Surface::ScaleHeight() const { return image_.Height() * kTwipsPerPixel / TwipsPerScaleUnit(); }
+
+void Surface::DrawMode(std::int16_t mode) {
+  if (mode < 1 || mode > 16) Raise(kInvalidPropertyValue, "DrawMode");
+  drawMode_ = mode;
+}
+
+void Surface::DrawWidth(std::int16_t width) {
+  if (width < 1) Raise(kInvalidPropertyValue, "DrawWidth");
+  drawWidth_ = width;
+}
+
+void Surface::FontSize(double points) {
+  if (!(points > 0 && points <= 2160)) Raise(kInvalidPropertyValue, "FontSize");
+  font_.size = points;
+}
+
+void Surface::BackColor(Colour colour) {
+  backColor_ = colour;
+  Repaint();
+}
+
+void Surface::Picture(PictureRef picture) {
+  picture_ = std::move(picture);
+  Repaint();
+}
+
+void Surface::Cls() {
+  Repaint();
+  currentX_ = 0;
+  currentY_ = 0;
+}
+
+void Surface::Repaint() {
+  image_.Fill(ResolveColour(backColor_));
+  if (!picture_) return;
+  const Image& source = picture_->GetImage();
+  for (int y = 0; y < std::min(source.Height(), image_.Height()); ++y) {
+    std::copy_n(source.Row(y), std::min(source.Width(), image_.Width()), image_.Row(y));
+  }
+}
+
+void Surface::ResizeImage(int width, int height) {
+  width = std::max(width, 0);
+  height = std::max(height, 0);
+  if (width == image_.Width() && height == image_.Height()) return;
+  image_.Resize(width, height, ResolveColour(backColor_));
+}
+
+int Surface::PixelX(double x) const {
+  const double pixels = automation::RoundHalfEven((x - ScaleLeft()) * TwipsPerScaleUnit() / kTwipsPerPixel);
+  return static_cast<int>(std::clamp(pixels, -1.0e9, 1.0e9));
+}
+
+int Surface::PixelY(double y) const {
+  const double pixels = automation::RoundHalfEven((y - ScaleTop()) * TwipsPerScaleUnit() / kTwipsPerPixel);
+  return static_cast<int>(std::clamp(pixels, -1.0e9, 1.0e9));
+}
+
+void Surface::DrawShape(double x1, double y1, double x2, double y2, Colour colour, LineStyle style) {
+  const Colour rgb = ResolveColour(colour);
+  const int px1 = PixelX(x1), py1 = PixelY(y1), px2 = PixelX(x2), py2 = PixelY(y2);
+  switch (style) {
+    case LineStyle::Line: DrawLine(image_, px1, py1, px2, py2, rgb, drawWidth_); break;
+    case LineStyle::Box: DrawBox(image_, px1, py1, px2, py2, rgb, drawWidth_); break;
+    case LineStyle::FilledBox: FillBox(image_, px1, py1, px2, py2, rgb); break;
+  }
+  currentX_ = x2;
+  currentY_ = y2;
+}
+
+void Surface::Line(double x1, double y1, double x2, double y2, Colour colour, LineStyle style) {
+  DrawShape(x1, y1, x2, y2, colour, style);
+}
+
+void Surface::LineBy(double x1, double y1, double dx, double dy, Colour colour, LineStyle style) {
+  DrawShape(x1, y1, x1 + dx, y1 + dy, colour, style);
+}
+
+void Surface::LineStep(double dx, double dy, Colour colour, LineStyle style) {
+  DrawShape(currentX_, currentY_, currentX_ + dx, currentY_ + dy, colour, style);
+}
+
+void Surface::PSet(double x, double y, Colour colour) {
+  image_.SetPixel(PixelX(x), PixelY(y), ResolveColour(colour));
+  currentX_ = x;
+  currentY_ = y;
+}
+
+std::int64_t Surface::Point(double x, double y) const {
+  const int px = PixelX(x), py = PixelY(y);
+  if (!image_.Contains(px, py)) return -1;
+  return image_.Pixel(px, py);
+}
+
+void Surface::Print(std::string_view text) {
+  TextEngine& engine = CurrentTextEngine();
+  const TextExtent extent = engine.Measure(font_, text);
+  engine.Draw(image_, PixelX(currentX_), PixelY(currentY_), font_, text, ResolveColour(foreColor_),
+              fontTransparent_, ResolveColour(backColor_));
+  currentX_ = ScaleLeft();
+  currentY_ += extent.height * kTwipsPerPixel / TwipsPerScaleUnit();
+}
+
+double Surface::TextWidth(std::string_view text) const {
+  return CurrentTextEngine().Measure(font_, text).width * kTwipsPerPixel / TwipsPerScaleUnit();
+}
+
+double Surface::TextHeight(std::string_view text) const {
+  return CurrentTextEngine().Measure(font_, text).height * kTwipsPerPixel / TwipsPerScaleUnit();
+}
+
+}  // namespace platform
