@@ -34,8 +34,14 @@ void Timer::Reschedule() {
   }
 }
 
+// No caller waits for a tick, so an error raised in one goes to the error reporter.
 void Timer::Fire() {
-  if (onTimer) onTimer();
+  if (!onTimer) return;
+  try {
+    onTimer();
+  } catch (const automation::AutomationError& error) {
+    Services::Errors().Report(error);
+  }
 }
 
 const automation::InterfaceInfo& Timer::Interface() const {

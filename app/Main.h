@@ -1,0 +1,14 @@
+#pragma once
+// The monitor's one window.
+#include <memory>
+
+#include "platform/forms/Form.h"
+
+namespace app {
+
+class Main : public platform::Form {
+ public:
+  Main();
+};
+
+}  // namespace app

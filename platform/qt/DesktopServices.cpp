@@ -1,0 +1,176 @@
+#include "platform/qt/DesktopServices.h"
+
+#include <QApplication>
+#include <QColorDialog>
+#include <QFontDialog>
+#include <QMessageBox>
+#include <QPointer>
+#include <QTimer>
+#include <iostream>
+#include <map>
+#include <memory>
+
+#include "automation/Rounding.h"
+#include "platform/forms/App.h"
+#include "platform/forms/Form.h"
+#include "platform/forms/Services.h"
+#include "platform/forms/Timer.h"
+#include "platform/qt/FormWindow.h"
+#include "platform/qt/GuiApplication.h"
+#include "platform/raster/Colour.h"
+
+namespace platform {
+
+namespace {
+
+class QtScheduler : public Scheduler {
+ public:
+  void Start(Timer& timer, int intervalMs) override {
+    auto& slot = timers_[&timer];
+    if (!slot) {
+      slot = std::make_unique<QTimer>();
+      Timer* target = &timer;
+      QObject::connect(slot.get(), &QTimer::timeout, [target] { target->Fire(); });
+    }
+    slot->start(intervalMs);
+  }
+  void Stop(Timer& timer) override { timers_.erase(&timer); }
+
+ private:
+  std::map<Timer*, std::unique_ptr<QTimer>> timers_;
+};
+
+// Owns the window through a guarded pointer: a form may unload from inside
+// one of its own window's events, so the window goes away later, not now.
+class QtFormView : public FormView {
+ public:
+  explicit QtFormView(Form& form) : window_(new FormWindow(form)) { window_->show(); }
+  ~QtFormView() override {
+    if (window_) {
+      window_->hide();
+      window_->deleteLater();
+    }
+  }
+  void Invalidate() override {
+    if (window_) window_->update();
+  }
+  void GeometryChanged() override {
+    if (window_) window_->ApplyGeometry();
+  }
+  void SetOnTop(bool onTop) override {
+    if (window_) window_->ApplyOnTop(onTop);
+  }
+  void Raise() override {
+    if (window_) window_->raise();
+  }
+
+ private:
+  QPointer<FormWindow> window_;
+};
+
+class QtViews : public ViewFactory {
+ public:
+  std::unique_ptr<FormView> CreateView(Form& form) override { return std::make_unique<QtFormView>(form); }
+};
+
+QMessageBox::Icon IconFor(int flags) {
+  switch (flags & 0x70) {
+    case MsgBoxFlags::kCritical: return QMessageBox::Critical;
+    case MsgBoxFlags::kExclamation: return QMessageBox::Warning;
+    case MsgBoxFlags::kInformation: return QMessageBox::Information;
+    case 32: return QMessageBox::Question;
+    default: return QMessageBox::NoIcon;
+  }
+}
+
+class QtMessageBoxes : public MessageBoxService {
+ public:
+  int Show(const std::string& prompt, int flags, const std::string& title) override {
+    QMessageBox box(IconFor(flags), QString::fromStdString(title), QString::fromStdString(prompt), QMessageBox::Ok);
+    box.exec();
+    return kMsgBoxOk;
+  }
+};
+
+QColor ToQColor(Colour colour) {
+  const Colour rgb = ResolveColour(colour);
+  return QColor(RedOf(rgb), GreenOf(rgb), BlueOf(rgb));
+}
+
+class QtDialogs : public DialogService {
+ public:
+  bool ChooseColour(const std::string& title, std::int32_t, Colour& colour) override {
+    const QColor chosen = QColorDialog::getColor(ToQColor(colour), nullptr, QString::fromStdString(title));
+    if (!chosen.isValid()) return false;
+    colour = Rgb(static_cast<std::uint8_t>(chosen.red()), static_cast<std::uint8_t>(chosen.green()),
+                 static_cast<std::uint8_t>(chosen.blue()));
+    return true;
+  }
+  bool ChooseFont(const std::string& title, std::int32_t, FontChoice& choice) override {
+    QFont initial(QString::fromStdString(choice.font.name.empty() ? std::string("Sans Serif") : choice.font.name));
+    if (choice.font.size > 0) initial.setPointSizeF(choice.font.size);
+    initial.setBold(choice.font.bold);
+    initial.setItalic(choice.font.italic);
+    initial.setUnderline(choice.font.underline);
+    initial.setStrikeOut(choice.font.strikethru);
+    bool accepted = false;
+    const QFont chosen = QFontDialog::getFont(&accepted, initial, nullptr, QString::fromStdString(title));
+    if (!accepted) return false;
+    choice.font.name = chosen.family().toStdString();
+    choice.font.size = chosen.pointSizeF();
+    choice.font.bold = chosen.bold();
+    choice.font.italic = chosen.italic();
+    choice.font.underline = chosen.underline();
+    choice.font.strikethru = chosen.strikeOut();
+    return true;
+  }
+};
+
+class QtErrorReporter : public ErrorReporter {
+ public:
+  void Report(const automation::AutomationError& error) override {
+    std::cerr << "Run-time error " << error.Number() << " (" << error.Source() << "): " << error.Description()
+              << std::endl;
+    const QString text = QStringLiteral("Run-time error '%1':\n\n%2")
+                             .arg(error.Number())
+                             .arg(QString::fromStdString(error.Description()));
+    QMessageBox box(QMessageBox::Critical, QString::fromStdString(error.Source()), text, QMessageBox::Ok);
+    box.exec();
+  }
+};
+
+class QtEnd : public EndHandler {
+ public:
+  void End() override { QCoreApplication::quit(); }
+};
+
+}  // namespace
+
+bool DisplayAvailable() {
+  return !qEnvironmentVariableIsEmpty("DISPLAY") || !qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY") ||
+         !qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM");
+}
+
+void InstallDesktopServices() {
+  EnsureGuiApplication();
+  static QtScheduler scheduler;
+  static QtViews views;
+  static QtMessageBoxes boxes;
+  static QtDialogs dialogs;
+  static QtErrorReporter reporter;
+  static QtEnd ending;
+  Services::Install(static_cast<Scheduler*>(&scheduler));
+  Services::Install(static_cast<ViewFactory*>(&views));
+  Services::Install(static_cast<MessageBoxService*>(&boxes));
+  Services::Install(static_cast<DialogService*>(&dialogs));
+  Services::Install(static_cast<ErrorReporter*>(&reporter));
+  Services::Install(static_cast<EndHandler*>(&ending));
+}
+
+int RunEventLoop() {
+  EnsureGuiApplication();
+  QApplication::setQuitOnLastWindowClosed(false);  // only App::End ends the system
+  return QApplication::exec();
+}
+
+}  // namespace platform

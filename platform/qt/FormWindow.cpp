@@ -1,0 +1,104 @@
+#include "platform/qt/FormWindow.h"
+
+#include <QCloseEvent>
+#include <QIcon>
+#include <QImage>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPixmap>
+
+#include "automation/AutomationError.h"
+#include "platform/forms/CommandButton.h"
+#include "platform/forms/Compose.h"
+#include "platform/forms/Form.h"
+#include "platform/forms/Services.h"
+#include "platform/qt/ImageConversion.h"
+
+namespace platform {
+
+FormWindow::FormWindow(Form& form) : QWidget(nullptr), form_(form) {
+  setAttribute(Qt::WA_OpaquePaintEvent);
+  setWindowFlags(FlagsFor());
+  ApplyGeometry();
+}
+
+Qt::WindowFlags FormWindow::FlagsFor() const {
+  Qt::WindowFlags flags = Qt::Window | Qt::CustomizeWindowHint;
+  const std::int16_t border = form_.BorderStyle();
+  if (border == FormBorder::kNone) {
+    flags |= Qt::FramelessWindowHint;
+  } else {
+    flags |= Qt::WindowTitleHint;
+    if (form_.ControlBox()) flags |= Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint;
+    if (form_.ControlBox() && form_.MinButton()) flags |= Qt::WindowMinimizeButtonHint;
+    if (form_.ControlBox() && form_.MaxButton()) flags |= Qt::WindowMaximizeButtonHint;
+  }
+  // A tool window stays out of the task bar.
+  if (!form_.ShowInTaskbar() || border == FormBorder::kFixedToolWindow || border == FormBorder::kSizableToolWindow) {
+    flags |= Qt::Tool;
+  }
+  if (form_.TopMost()) flags |= Qt::WindowStaysOnTopHint;
+  return flags;
+}
+
+void FormWindow::ApplyGeometry() {
+  applyingGeometry_ = true;
+  setWindowTitle(QString::fromStdString(form_.Caption()));
+  if (auto icon = form_.Icon()) setWindowIcon(QIcon(QPixmap::fromImage(ToQImage(icon->GetImage()))));
+  setFixedSize(form_.ClientPixelWidth(), form_.ClientPixelHeight());
+  move(PixelsFromTwips(form_.Left()), PixelsFromTwips(form_.Top()));
+  applyingGeometry_ = false;
+  update();
+}
+
+void FormWindow::ApplyOnTop(bool onTop) {
+  const bool visible = isVisible();
+  setWindowFlag(Qt::WindowStaysOnTopHint, onTop);
+  if (visible) show();  // changing the flags hides the window
+  if (onTop) raise();
+}
+
+void FormWindow::paintEvent(QPaintEvent*) {
+  QPainter painter(this);
+  painter.drawImage(0, 0, ToQImage(ComposeForm(form_)));
+}
+
+void FormWindow::mousePressEvent(QMouseEvent* event) {
+  if (event->button() != Qt::LeftButton) return;
+  const QPoint at = event->position().toPoint();
+  pressed_ = ButtonAt(form_, at.x(), at.y());
+  if (pressed_ && pressed_->Enabled()) pressed_->Pressed(true);
+}
+
+void FormWindow::mouseReleaseEvent(QMouseEvent* event) {
+  if (event->button() != Qt::LeftButton || !pressed_) return;
+  CommandButton* button = pressed_;
+  pressed_ = nullptr;
+  button->Pressed(false);
+  const QPoint at = event->position().toPoint();
+  if (ButtonAt(form_, at.x(), at.y()) != button) return;
+  // An error raised by an event handler has no caller to reach.
+  try {
+    button->Click();  // may unload the form and destroy this window
+  } catch (const automation::AutomationError& error) {
+    Services::Errors().Report(error);
+  }
+}
+
+void FormWindow::moveEvent(QMoveEvent*) {
+  if (applyingGeometry_) return;
+  const QPoint frame = pos();
+  form_.ViewMoved(frame.x() * kTwipsPerPixel, frame.y() * kTwipsPerPixel);
+}
+
+// A form without a control box has no way to close from the window frame.
+void FormWindow::closeEvent(QCloseEvent* event) {
+  if (!form_.ControlBox()) {
+    event->ignore();
+    return;
+  }
+  event->accept();
+  form_.Unload();
+}
+
+}  // namespace platform

@@ -1,0 +1,34 @@
+#pragma once
+// A shown form's top-level window: it paints the composed client area at
+// 1:1 pixels, keeps the form's fixed size, caption and icon, and turns mouse
+// clicks into the buttons' Click events.
+#include <QWidget>
+
+namespace platform {
+
+class CommandButton;
+class Form;
+
+class FormWindow : public QWidget {
+ public:
+  explicit FormWindow(Form& form);
+
+  void ApplyGeometry();
+  void ApplyOnTop(bool onTop);
+
+ protected:
+  void paintEvent(QPaintEvent* event) override;
+  void mousePressEvent(QMouseEvent* event) override;
+  void mouseReleaseEvent(QMouseEvent* event) override;
+  void moveEvent(QMoveEvent* event) override;
+  void closeEvent(QCloseEvent* event) override;
+
+ private:
+  Qt::WindowFlags FlagsFor() const;
+
+  Form& form_;
+  CommandButton* pressed_ = nullptr;
+  bool applyingGeometry_ = false;
+};
+
+}  // namespace platform

@@ -1,0 +1,40 @@
+#pragma once
+// Between our images (0x00BBGGRR pixels) and Qt's RGB32 images (0xFFRRGGBB).
+#include <QImage>
+#include <cstdint>
+
+#include "platform/raster/Image.h"
+
+namespace platform {
+
+constexpr QRgb ToQRgb(Colour rgb) {
+  return 0xFF000000u | (rgb & 0x0000FF00u) | ((rgb & 0xFFu) << 16) | ((rgb >> 16) & 0xFFu);
+}
+constexpr Colour FromQRgb(QRgb argb) {
+  return (argb & 0x0000FF00u) | ((argb & 0xFFu) << 16) | ((argb >> 16) & 0xFFu);
+}
+static_assert(ToQRgb(0x00332211u) == 0xFF112233u);
+static_assert(FromQRgb(0xFF112233u) == 0x00332211u);
+
+inline QImage ToQImage(const Image& image) {
+  QImage picture(image.Width(), image.Height(), QImage::Format_RGB32);
+  for (int y = 0; y < image.Height(); ++y) {
+    const std::uint32_t* from = image.Row(y);
+    auto* to = reinterpret_cast<QRgb*>(picture.scanLine(y));
+    for (int x = 0; x < image.Width(); ++x) to[x] = ToQRgb(from[x]);
+  }
+  return picture;
+}
+
+inline Image FromQImage(const QImage& source) {
+  const QImage picture = source.convertToFormat(QImage::Format_RGB32);
+  Image image(picture.width(), picture.height());
+  for (int y = 0; y < image.Height(); ++y) {
+    const auto* from = reinterpret_cast<const QRgb*>(picture.constScanLine(y));
+    std::uint32_t* to = image.Row(y);
+    for (int x = 0; x < image.Width(); ++x) to[x] = FromQRgb(from[x]);
+  }
+  return image;
+}
+
+}  // namespace platform
