@@ -32,7 +32,7 @@ const ClassEntry* ClassRegistry::Find(std::string_view name) const {
 
 ObjectRef ClassRegistry::CreateObject(std::string_view name) const {
   const ClassEntry* entry = Find(name);
-  if (!entry) throw AutomationError(429, kProductName, "ActiveX component can't create object");
+  if (!entry) throw AutomationError(429, kProductName, "Cannot create object");
   return entry->create();
 }
 

@@ -28,7 +28,7 @@ class ClassRegistry {
   // By program identifier, class name or class identifier (case-insensitive);
   // nullptr when unknown.
   const ClassEntry* Find(std::string_view name) const;
-  // Raises 429 ("ActiveX component can't create object") for an unknown name.
+  // Raises 429 ("Cannot create object") for an unknown name.
   ObjectRef CreateObject(std::string_view name) const;
   const std::vector<ClassEntry>& Classes() const { return classes_; }
 
