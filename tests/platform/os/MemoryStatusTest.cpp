@@ -1,0 +1,116 @@
+#include "platform/os/MemoryStatus.h"
+
+#include <gtest/gtest.h>
+
+#include <limits>
+#include <string>
+
+#include "platform/os/MeminfoParser.h"
+
+namespace platform {
+namespace {
+
+constexpr std::uint64_t KiB = 1024;
+constexpr std::uint64_t kMax = std::numeric_limits<std::uint64_t>::max();
+using Bytes = std::optional<std::uint64_t>;
+
+struct ParseCase {
+  const char* name;
+  std::string text;
+  Bytes memTotal, memFree, memAvailable, swapTotal, swapFree;
+};
+
+class MeminfoParse : public testing::TestWithParam<ParseCase> {};
+
+TEST_P(MeminfoParse, TakesWhatIsThereAndNothingElse) {
+  const ParseCase& c = GetParam();
+  const MeminfoRecord record = ParseMeminfo(c.text);
+  EXPECT_EQ(record.memTotal, c.memTotal);
+  EXPECT_EQ(record.memFree, c.memFree);
+  EXPECT_EQ(record.memAvailable, c.memAvailable);
+  EXPECT_EQ(record.swapTotal, c.swapTotal);
+  EXPECT_EQ(record.swapFree, c.swapFree);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Texts, MeminfoParse,
+    testing::Values(
+        ParseCase{"Kernel",
+                  "MemTotal:       16318464 kB\nMemFree:          812344 kB\nMemAvailable:    9871234 kB\n"
+                  "Buffers:          301232 kB\nSwapCached:            0 kB\nSwapTotal:       2097148 kB\n"
+                  "SwapFree:        2097148 kB\nHugePages_Total:       0\n",
+                  16318464 * KiB, 812344 * KiB, 9871234 * KiB, 2097148 * KiB, 2097148 * KiB},
+        ParseCase{"OldKernelWithoutAvailable", "MemTotal: 1000 kB\nMemFree: 250 kB\n", 1000 * KiB, 250 * KiB,
+                  std::nullopt, std::nullopt, std::nullopt},
+        ParseCase{"OddSpacingAndCrlf", "  MemTotal :\t7kB\r\nSwapFree:8 kB\r\n", 7 * KiB, std::nullopt, std::nullopt,
+                  std::nullopt, 8 * KiB},
+        ParseCase{"GarbageLines", "nonsense\n:::\nMemTotal: abc kB\nMemTotal: 5 kB\nMemFree 6 kB\n\n", 5 * KiB,
+                  std::nullopt, std::nullopt, std::nullopt, std::nullopt},
+        ParseCase{"FirstDuplicateCounts", "SwapTotal: 1 kB\nSwapTotal: 2 kB\n", std::nullopt, std::nullopt,
+                  std::nullopt, 1 * KiB, std::nullopt},
+        ParseCase{"TooLargeIsHeld", "MemTotal: 99999999999999999999999 kB\nMemFree: 18014398509481984 kB\n", kMax,
+                  kMax, std::nullopt, std::nullopt, std::nullopt},
+        ParseCase{"Empty", "", std::nullopt, std::nullopt, std::nullopt, std::nullopt, std::nullopt}),
+    [](const auto& row) { return std::string(row.param.name); });
+
+TEST(ProcessStatusParse, FindsTheProcessSize) {
+  EXPECT_EQ(ParseVmSize("Name:\ttarnwick\nVmPeak:\t  9000 kB\nVmSize:\t    8192 kB\n"), 8192 * KiB);
+  EXPECT_EQ(ParseVmSize("Name:\ttarnwick\n"), std::nullopt);
+}
+
+struct ComposeCase {
+  const char* name;
+  MeminfoRecord meminfo;
+  Bytes vmSize;
+  std::uint64_t userSpace;
+  Bytes limit;
+  MEMORYSTATUS expected;
+};
+
+class MemoryCompose : public testing::TestWithParam<ComposeCase> {};
+
+TEST_P(MemoryCompose, BuildsTheRecord) {
+  const ComposeCase& c = GetParam();
+  const MEMORYSTATUS status = ComposeMemoryStatus(c.meminfo, c.vmSize, c.userSpace, c.limit);
+  const MEMORYSTATUS& e = c.expected;
+  EXPECT_EQ(status.dwLength, sizeof(MEMORYSTATUS));
+  EXPECT_EQ(status.dwMemoryLoad, e.dwMemoryLoad);
+  EXPECT_EQ(status.dwTotalPhys, e.dwTotalPhys);
+  EXPECT_EQ(status.dwAvailPhys, e.dwAvailPhys);
+  EXPECT_EQ(status.dwTotalPageFile, e.dwTotalPageFile);
+  EXPECT_EQ(status.dwAvailPageFile, e.dwAvailPageFile);
+  EXPECT_EQ(status.dwTotalVirtual, e.dwTotalVirtual);
+  EXPECT_EQ(status.dwAvailVirtual, e.dwAvailVirtual);
+}
+
+constexpr std::uint64_t GiB = KiB * KiB * KiB;
+
+INSTANTIATE_TEST_SUITE_P(
+    Records, MemoryCompose,
+    testing::Values(
+        // 64 GiB installed, 40 GiB available: 37.5 % in use rounds to the even 38.
+        ComposeCase{"Typical", {64 * GiB, 1 * GiB, 40 * GiB, 8 * GiB, 6 * GiB}, 3 * GiB, 1ull << 47, std::nullopt,
+                    {0, 38, 64 * GiB, 40 * GiB, 8 * GiB, 6 * GiB, 1ull << 47, (1ull << 47) - 3 * GiB}},
+        ComposeCase{"FreeStandsInForAvailable", {100, 25, std::nullopt, 0, 0}, std::nullopt, 4 * GiB, std::nullopt,
+                    {0, 75, 100, 25, 0, 0, 4 * GiB, 4 * GiB}},
+        ComposeCase{"FiniteAddressSpaceLimit", {}, 1 * GiB, 1ull << 47, 2 * GiB, {0, 0, 0, 0, 0, 0, 2 * GiB, 1 * GiB}},
+        ComposeCase{"LimitAboveTheArchitecture", {}, 0, 3 * GiB, 8 * GiB, {0, 0, 0, 0, 0, 0, 3 * GiB, 3 * GiB}},
+        ComposeCase{"NothingBelowZero", {100, std::nullopt, 300, 10, 20}, 5 * GiB, 4 * GiB, std::nullopt,
+                    {0, 0, 100, 100, 10, 10, 4 * GiB, 0}},
+        ComposeCase{"AllMissing", {}, std::nullopt, 0, std::nullopt, {0, 0, 0, 0, 0, 0, 0, 0}}),
+    [](const auto& row) { return std::string(row.param.name); });
+
+// The Linux reader must actually find its sources on this machine.
+TEST(GlobalMemoryStatus, ReadsThisMachine) {
+  MEMORYSTATUS status{};
+  GlobalMemoryStatus(&status);
+  EXPECT_EQ(status.dwLength, sizeof(MEMORYSTATUS));
+  EXPECT_GT(status.dwTotalPhys, 0u);
+  EXPECT_LE(status.dwAvailPhys, status.dwTotalPhys);
+  EXPECT_LE(status.dwMemoryLoad, 100u);
+  EXPECT_GT(status.dwTotalVirtual, 0u);
+  EXPECT_LT(status.dwAvailVirtual, status.dwTotalVirtual);  // this process is mapped
+}
+
+}  // namespace
+}  // namespace platform
