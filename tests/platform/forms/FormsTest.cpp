@@ -1,0 +1,273 @@
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <memory>
+
+#include "automation/AutomationError.h"
+#include "platform/forms/CommonDialog.h"
+#include "platform/forms/Compose.h"
+#include "platform/forms/Form.h"
+#include "platform/forms/Label.h"
+#include "platform/forms/LineControl.h"
+#include "platform/forms/PictureBox.h"
+#include "platform/forms/Recorders.h"
+#include "platform/forms/Timer.h"
+#include "platform/forms/WindowStacking.h"
+
+using automation::Variant;
+using namespace platform;
+
+namespace {
+
+std::int32_t ErrorOf(const std::function<void()>& action) {
+  try {
+    action();
+  } catch (const automation::AutomationError& error) {
+    return error.Number();
+  }
+  return 0;
+}
+
+// A borderless 200 x 100 pixel form: its inside is its whole size.
+std::shared_ptr<Form> SmallForm() {
+  auto form = std::make_shared<Form>("frmTest");
+  form->BorderStyle(FormBorder::kNone);
+  form->Move(0, 0, 200 * 15, 100 * 15);
+  form->AutoRedraw(true);
+  return form;
+}
+
+TEST(Form, OuterSizeLessTheFixedFrameIsTheClientArea) {
+  auto form = std::make_shared<Form>("Main");
+  form->BorderStyle(FormBorder::kFixedDialog);
+  form->Move(0, 0, 3645, 2940);
+  EXPECT_EQ(form->ClientPixelWidth(), 235);
+  EXPECT_EQ(form->ClientPixelHeight(), 169);
+  form->SetClientSizeTwips(3525, 2535);
+  EXPECT_EQ(form->Width(), 3645);
+  EXPECT_EQ(form->Height(), 2940);
+  form->Move(0, 0, 5595, 4830);
+  EXPECT_EQ(form->ClientPixelWidth(), 365);
+  EXPECT_EQ(form->ClientPixelHeight(), 295);
+}
+
+TEST(Form, ControlMeasuresFollowTheHolderScale) {
+  auto form = SmallForm();
+  auto box = form->Add<PictureBox>("Scan", 0);
+  box->Move(45, 2790, 1695, 315);
+  EXPECT_DOUBLE_EQ(box->Width(), 1695);
+
+  form->ScaleMode(ScaleMode::Pixels);
+  EXPECT_DOUBLE_EQ(box->Left(), 3);
+  EXPECT_DOUBLE_EQ(box->Width(), 113);
+  EXPECT_DOUBLE_EQ(box->Height(), 21);
+  box->Height(29);
+  EXPECT_DOUBLE_EQ(box->HeightTwips(), 435);
+
+  // A sunken border takes 2 pixels a side, a flat one 1, none 0.
+  box->ScaleMode(ScaleMode::Pixels);
+  EXPECT_DOUBLE_EQ(box->ScaleWidth(), 109);
+  box->Appearance(0);
+  EXPECT_DOUBLE_EQ(box->ScaleWidth(), 111);
+  box->BorderStyle(0);
+  EXPECT_DOUBLE_EQ(box->ScaleWidth(), 113);
+  box->ScaleMode(ScaleMode::Twips);
+  EXPECT_DOUBLE_EQ(box->ScaleWidth(), 1695);
+
+  // Inside a picture box, a control counts in the box's scale.
+  auto inner = form->Add<PictureBox>("Inner", -1, box.get());
+  inner->Move(0, 0, 315, 315);
+  box->ScaleMode(ScaleMode::Pixels);
+  EXPECT_DOUBLE_EQ(inner->Height(), 21);
+  EXPECT_EQ(inner->Container(), box);
+  EXPECT_EQ(inner->Parent(), form);
+  EXPECT_EQ(ErrorOf([&] { form->ScaleMode(std::int16_t{9}); }), 380);
+}
+
+TEST(Surface, BackColorClearsAndClsHomesTheCurrentPoint) {
+  auto form = SmallForm();
+  form->ScaleMode(ScaleMode::Pixels);
+  form->Line(0, 0, 10, 10, Rgb(255, 0, 0), LineStyle::FilledBox);
+  form->BackColor(Rgb(0, 0, 255));
+  EXPECT_EQ(form->Point(5, 5), Rgb(0, 0, 255));
+  EXPECT_DOUBLE_EQ(form->CurrentX(), 10) << "BackColor leaves the current point";
+  form->BackColor(0x8000000F);
+  EXPECT_EQ(form->Point(199, 99), Rgb(192, 192, 192)) << "system colours resolve when drawn";
+  form->Cls();
+  EXPECT_DOUBLE_EQ(form->CurrentX(), 0);
+  EXPECT_DOUBLE_EQ(form->CurrentY(), 0);
+  EXPECT_EQ(form->Point(-1, 0), -1);
+}
+
+TEST(Surface, LineFormsCoverBothEndsAndMoveTheCurrentPoint) {
+  auto form = SmallForm();
+  form->ScaleMode(ScaleMode::Pixels);
+  form->BackColor(0);
+  const Colour red = Rgb(255, 0, 0);
+
+  form->Line(2, 3, 6, 3, red);
+  EXPECT_EQ(form->Point(2, 3), red);
+  EXPECT_EQ(form->Point(6, 3), red);
+  EXPECT_EQ(form->Point(7, 3), 0);
+  EXPECT_DOUBLE_EQ(form->CurrentX(), 6);
+
+  form->LineStep(0, 4, red);  // on down from (6, 3)
+  EXPECT_EQ(form->Point(6, 7), red);
+  EXPECT_DOUBLE_EQ(form->CurrentY(), 7);
+
+  form->LineBy(20, 20, 3, 2, red, LineStyle::FilledBox);
+  EXPECT_EQ(form->Point(20, 20), red);
+  EXPECT_EQ(form->Point(23, 22), red);
+  EXPECT_EQ(form->Point(24, 22), 0);
+  EXPECT_DOUBLE_EQ(form->CurrentX(), 23);
+  EXPECT_DOUBLE_EQ(form->CurrentY(), 22);
+
+  form->LineBy(40, 40, 4, 4, red, LineStyle::Box);
+  EXPECT_EQ(form->Point(44, 42), red);
+  EXPECT_EQ(form->Point(42, 42), 0) << "an outline leaves the inside";
+
+  // Twips: 15 to a pixel.
+  form->ScaleMode(ScaleMode::Twips);
+  form->Line(0, 1500 - 15, 150, 1500 - 15, red);
+  form->ScaleMode(ScaleMode::Pixels);
+  EXPECT_EQ(form->Point(10, 99), red);
+}
+
+TEST(Members, ByNameAndMissingMembers) {
+  auto form = SmallForm();
+  auto line = form->Add<LineControl>("Line1");
+  auto timer = form->Add<Timer>("Timer1");
+  auto label = form->Add<Label>("Label1", 6);
+
+  label->Let("caption", Variant("Total Memory Load"));
+  EXPECT_EQ(label->Caption(), "Total Memory Load");
+  EXPECT_EQ(label->Get("Parent").ToObject(), form);
+  EXPECT_EQ(ErrorOf([&] { line->Get("Left"); }), 438);
+  EXPECT_EQ(ErrorOf([&] { timer->Call("Refresh"); }), 438);
+  EXPECT_EQ(ErrorOf([&] { label->Get("hDC"); }), 438);
+  EXPECT_EQ(form->Get("ScaleMode").ToInteger(), 1);
+
+  ASSERT_EQ(form->ControlsCount(), 3);
+  EXPECT_EQ(form->Controls(2), label);
+  EXPECT_EQ(ErrorOf([&] { form->Controls(3); }), 9);
+
+  int calls = 0;
+  form->RegisterRoutine("DoSomething", [&](std::span<Variant> args) {
+    calls += args[0].ToInteger();
+    return Variant();
+  });
+  form->Call("dosomething", {Variant(std::int16_t{2})});
+  EXPECT_EQ(calls, 2);
+  EXPECT_EQ(ErrorOf([&] { form->Call("Missing"); }), 438);
+}
+
+TEST(Timer, FiresOnScheduleOnlyWithAPositiveInterval) {
+  ManualScheduler scheduler;
+  ServiceScope<Scheduler> scope(&scheduler);
+  RecordingErrorReporter errors;
+  ServiceScope<ErrorReporter> errorScope(&errors);
+  auto form = SmallForm();
+  auto timer = form->Add<Timer>("Timer1");
+  int ticks = 0;
+  timer->onTimer = [&] { ++ticks; };
+
+  scheduler.Advance(5000);
+  EXPECT_EQ(ticks, 0) << "interval 0 never fires";
+
+  timer->Interval(1000);
+  scheduler.Advance(999);
+  EXPECT_EQ(ticks, 0);
+  scheduler.Advance(1);
+  EXPECT_EQ(ticks, 1);
+  scheduler.Advance(2000);
+  EXPECT_EQ(ticks, 3);
+
+  EXPECT_EQ(ErrorOf([&] { timer->Interval(-5); }), 380);
+  EXPECT_EQ(timer->Interval(), 1000);
+
+  timer->Enabled(false);
+  scheduler.Advance(5000);
+  EXPECT_EQ(ticks, 3);
+
+  // A tick's error has no caller: it goes to the reporter and the timer runs on.
+  timer->onTimer = [&] {
+    ++ticks;
+    throw automation::AutomationError(0x80040003, "Tarnwick", "failed");
+  };
+  timer->Enabled(true);
+  scheduler.Advance(2000);
+  EXPECT_EQ(ticks, 5);
+  ASSERT_EQ(errors.reported.size(), 2u);
+  EXPECT_EQ(errors.reported[0].Description(), "failed");
+
+  form->Unload();
+  form.reset();
+  EXPECT_EQ(scheduler.RunningCount(), 0u) << "a destroyed timer leaves the scheduler";
+}
+
+TEST(CommonDialog, CancelLeavesColourAndFontAsTheyWere) {
+  ScriptedDialogs dialogs;
+  ServiceScope<DialogService> scope(&dialogs);
+  auto form = SmallForm();
+  auto dialog = form->Add<CommonDialog>("CommonDialog1");
+  dialog->DialogTitle("Select Color");
+  dialog->Flags(1);
+  dialog->Color(0x123456);
+
+  dialogs.colourAnswers.push_back(std::nullopt);
+  dialog->ShowColor();
+  EXPECT_EQ(dialog->Color(), 0x123456u);
+  ASSERT_EQ(dialogs.requests.size(), 1u);
+  EXPECT_EQ(dialogs.requests[0].title, "Select Color");
+  EXPECT_EQ(dialogs.requests[0].colour, 0x123456u);
+
+  dialogs.colourAnswers.push_back(Colour{0x00FF00});
+  dialog->ShowColor();
+  EXPECT_EQ(dialog->Color(), 0x00FF00u);
+
+  dialog->Flags(0x10102);
+  dialog->FontName("Arial");
+  dialog->FontSize(12);
+  dialogs.fontAnswers.push_back(std::nullopt);
+  dialog->ShowFont();
+  EXPECT_EQ(dialog->FontName(), "Arial");
+  EXPECT_DOUBLE_EQ(dialog->FontSize(), 12);
+
+  dialogs.fontAnswers.push_back(FontChoice{Font{"Serif", 14.5, true, false, true, false}, Colour{255}});
+  dialog->ShowFont();
+  EXPECT_EQ(dialog->FontName(), "Serif");
+  EXPECT_TRUE(dialog->FontBold());
+  EXPECT_TRUE(dialog->FontUnderline());
+  EXPECT_EQ(dialog->Color(), 255u) << "the effects flag brings the colour back";
+}
+
+TEST(Compose, PictureBoxBordersAndInsides) {
+  auto form = SmallForm();
+  form->BackColor(Rgb(192, 192, 192));
+  auto box = form->Add<PictureBox>("Picture1");
+  box->Move(150, 150, 10 * 15, 8 * 15);  // at pixel (10, 10), 10 x 8
+  box->BackColor(Rgb(0, 255, 0));
+  const Image shown = ComposeForm(*form);
+  EXPECT_EQ(shown.Pixel(10, 10), Rgb(128, 128, 128)) << "sunken: shadow outside top-left";
+  EXPECT_EQ(shown.Pixel(11, 11), Rgb(0, 0, 0)) << "dark shadow inside it";
+  EXPECT_EQ(shown.Pixel(19, 17), Rgb(255, 255, 255)) << "highlight bottom-right";
+  EXPECT_EQ(shown.Pixel(12, 12), Rgb(0, 255, 0)) << "the inside starts 2 pixels in";
+  EXPECT_EQ(shown.Pixel(9, 9), Rgb(192, 192, 192));
+
+  box->Visible(false);
+  EXPECT_EQ(ComposeForm(*form).Pixel(12, 12), Rgb(192, 192, 192));
+}
+
+TEST(WindowStacking, TopMostBandByHandle) {
+  auto form = SmallForm();
+  EXPECT_EQ(SetWindowPos(form->hWnd(), HWND_TOPMOST, 0, 0, 0, 0, 0x53), 1);
+  EXPECT_TRUE(form->TopMost());
+  SetWindowPos(form->hWnd(), HWND_TOP, 0, 0, 0, 0, 0x53);
+  EXPECT_TRUE(form->TopMost()) << "HWND_TOP raises within the band";
+  SetWindowPos(form->hWnd(), HWND_NOTOPMOST, 0, 0, 0, 0, 0x53);
+  EXPECT_FALSE(form->TopMost());
+  EXPECT_DOUBLE_EQ(form->Width(), 3000) << "SWP_NOSIZE";
+  EXPECT_EQ(SetWindowPos(12345, HWND_TOPMOST, 0, 0, 0, 0, 0x53), 0);
+}
+
+}  // namespace
