@@ -76,7 +76,9 @@ std::string ResolveLinks(const std::string& path) {
 
 FileRead ReadFileContents(const std::string& path, std::size_t limit) {
   FileRead result;
-  FileDescriptor fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
+  // Non-blocking, so a named pipe where a file should be cannot hang the
+  // program; regular files ignore the flag.
+  FileDescriptor fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK));
   if (fd.get() < 0) {
     result.status = errno == ENOENT || errno == ENOTDIR ? ReadStatus::Missing : ReadStatus::Failed;
     return result;

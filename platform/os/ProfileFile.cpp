@@ -43,8 +43,10 @@ void ProfileFile::Parse() {
       line.kind = Kind::Section;
       line.name = FoldCase(Trim(content.substr(1, content.find(']') - 1)));
     } else if (!content.empty() && !content.starts_with(';')) {
-      const std::size_t equals = text.find('=', line.begin);
-      if (equals < line.end) {
+      // Searched within the line only, so a long file without '=' stays linear.
+      const std::size_t found = text.substr(line.begin, line.end - line.begin).find('=');
+      if (found != std::string_view::npos) {
+        const std::size_t equals = line.begin + found;
         line.kind = Kind::Entry;
         line.name = FoldCase(Trim(text.substr(line.begin, equals - line.begin)));
         const std::string_view value = Trim(text.substr(equals + 1, line.end - equals - 1));
