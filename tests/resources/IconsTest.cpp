@@ -1,6 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <string>
 
 #include "platform/raster/SavePicture.h"
@@ -13,7 +12,7 @@ using platform::Rgb;
 // The images are their own source; a golden copy in the tree guards against
 // an accidental edit of the art.
 TEST(Icons, MatchTheirGoldenImages) {
-  const std::string folder = std::string(std::getenv("TARNWICK_SOURCE_DIR")) + "/tests/resources/";
+  const std::string folder = TARNWICK_SOURCE_DIR "/tests/resources/";
   EXPECT_EQ(resources::IdleImage(), platform::LoadPicture(folder + "idle.png"));
   EXPECT_EQ(resources::BusyImage(), platform::LoadPicture(folder + "busy.png"));
 }
