@@ -1,6 +1,50 @@
 #include "app/Main.h"
 
+#include "resources/Icons.h"
+
 namespace app {
+
+namespace {
+
+struct Place {
+  double left, top, width, height;
+};
+
+struct LabelRow {
+  int index;
+  Place place;
+  const char* caption;
+};
+
+// The heading labels, by index, as designed.
+constexpr LabelRow kHeadings[] = {
+    {0, {45, 3795, 345, 195}, "Date"},
+    {1, {1785, 3795, 345, 195}, "Time"},
+    {2, {45, 2565, 1545, 195}, "Free Physical Memory"},
+    {3, {1785, 2550, 1395, 195}, "Free Virtual Memory"},
+    {4, {3525, 2550, 1455, 195}, "Free Paging Memory"},
+    {5, {3525, 3180, 1500, 195}, "Total Paging Memory"},
+    {6, {45, 255, 1365, 195}, "Total Memory Load"},
+    {7, {45, 810, 1590, 195}, "Physical Memory Load"},
+    {8, {45, 1380, 1440, 195}, "Virtual Memory Load"},
+    {9, {45, 1950, 1500, 195}, "Paging Memory Load"},
+    {10, {1785, 3180, 1440, 195}, "Total Virtual Memory"},
+    {11, {45, 3195, 1590, 195}, "Total Physical Memory"},
+};
+
+constexpr Place kMeters[] = {
+    {45, 480, 3405, 285}, {45, 1035, 3405, 285}, {45, 1605, 3405, 285}, {45, 2175, 3405, 285}};
+constexpr double kIdentificationTops[] = {495, 780, 1065, 1350, 1620, 1905};
+constexpr Place kScans[] = {{45, 2790, 1695, 320},   {1785, 2790, 1695, 320}, {3525, 2790, 1860, 315},
+                            {45, 3420, 1695, 320},   {1785, 3420, 1695, 320}, {3525, 3420, 1860, 320}};
+constexpr Place kButtons[] = {{2010, 30, 465, 315}, {2490, 30, 465, 315}, {2970, 30, 465, 315}};
+constexpr const char* kButtonCaptions[] = {"E", "O", "X"};
+
+void PlaceControl(platform::VisualControl& control, const Place& place) {
+  control.SetBoundsTwips(place.left, place.top, place.width, place.height);
+}
+
+}  // namespace
 
 Main::Main() : platform::Form("Main") {
   Caption("Tarnwick 95");
@@ -10,8 +54,65 @@ Main::Main() : platform::Form("Main") {
   MaxButton(false);
   MinButton(false);
   ShowInTaskbar(false);
+  Icon(resources::IdleIcon());
   Move(4275, 2460);
   SetClientSizeTwips(3525, 2535);
+  AddControls();
+}
+
+Main::~Main() = default;
+
+void Main::AddControls() {
+  std::shared_ptr<platform::CommandButton>* buttons[] = {&Command1, &Command2, &Command3};
+  for (int i = 0; i < 3; ++i) {
+    auto button = Add<platform::CommandButton>("Command" + std::to_string(i + 1));
+    PlaceControl(*button, kButtons[i]);
+    button->Caption(kButtonCaptions[i]);
+    button->FontBold(true);
+    *buttons[i] = button;
+  }
+  for (const LabelRow& row : kHeadings) {
+    auto label = Add<platform::Label>("Label1", row.index);
+    PlaceControl(*label, row.place);
+    label->Caption(row.caption);
+    label->AutoSize(true);
+    Label1[static_cast<std::size_t>(row.index)] = label;
+  }
+  for (int i = 0; i < 4; ++i) {
+    auto meter = Add<platform::Label>("Meter", i);
+    PlaceControl(*meter, kMeters[i]);
+    meter->BorderStyle(1);
+    Meter[static_cast<std::size_t>(i)] = meter;
+  }
+  for (int i = 0; i < 6; ++i) {
+    auto label = Add<platform::Label>("Label2", i);
+    PlaceControl(*label, {3585, kIdentificationTops[i], 1785, 255});
+    label->BorderStyle(1);
+    Label2[static_cast<std::size_t>(i)] = label;
+  }
+  for (int i = 0; i < 6; ++i) {
+    auto box = Add<platform::PictureBox>("Scan", i);
+    PlaceControl(*box, kScans[i]);
+    Scan[static_cast<std::size_t>(i)] = box;
+  }
+  picDate = Add<platform::PictureBox>("picDate");
+  PlaceControl(*picDate, {45, 4020, 1695, 320});
+  pictime = Add<platform::PictureBox>("pictime");
+  PlaceControl(*pictime, {1785, 4020, 1695, 320});
+
+  auto iconBox = [this](const char* name, const Place& place, platform::PictureRef picture, bool visible) {
+    auto box = Add<platform::PictureBox>(name);
+    PlaceControl(*box, place);
+    box->AutoSize(true);
+    box->Picture(std::move(picture));
+    box->Visible(visible);
+    return box;
+  };
+  ScanView = iconBox("ScanView", {4860, 3810, 540, 540}, resources::IdleIcon(), true);
+  Picture1 = iconBox("Picture1", {13860, 9480, 540, 540}, resources::BusyIcon(), false);
+  Picture2 = iconBox("Picture2", {14415, 9480, 540, 540}, resources::IdleIcon(), false);
+
+  Timer1 = Add<platform::Timer>("Timer1");
 }
 
 }  // namespace app

@@ -1,14 +1,39 @@
 #pragma once
-// The monitor's one window.
+// The monitor's one window: four load meters, six memory read-outs, the date
+// and the clock, six identification labels and three one-letter buttons.
+#include <array>
+#include <cstdint>
 #include <memory>
 
+#include "platform/forms/CommandButton.h"
 #include "platform/forms/Form.h"
+#include "platform/forms/Label.h"
+#include "platform/forms/PictureBox.h"
+#include "platform/forms/Timer.h"
 
 namespace app {
+
+// Outer sizes of the two layouts, twips.
+inline constexpr double kCompactWidth = 3645, kCompactHeight = 2940;
+inline constexpr double kFullWidth = 5595, kFullHeight = 4830;
+// Below this outer height the window is in its compact layout.
+inline constexpr double kCompactBelow = 3000;
 
 class Main : public platform::Form {
  public:
   Main();
+  ~Main() override;
+
+  std::shared_ptr<platform::CommandButton> Command1, Command2, Command3;
+  std::array<std::shared_ptr<platform::Label>, 12> Label1;
+  std::array<std::shared_ptr<platform::Label>, 4> Meter;
+  std::array<std::shared_ptr<platform::Label>, 6> Label2;
+  std::array<std::shared_ptr<platform::PictureBox>, 6> Scan;
+  std::shared_ptr<platform::PictureBox> picDate, pictime, ScanView, Picture1, Picture2;
+  std::shared_ptr<platform::Timer> Timer1;
+
+ private:
+  void AddControls();
 };
 
 }  // namespace app

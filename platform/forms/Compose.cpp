@@ -45,6 +45,7 @@ void Paste(Image& target, const Image& source, int x, int y, int clipX, int clip
   const int top = std::max({y, clipY, 0});
   const int right = std::min({x + source.Width(), clipX + clipW, target.Width()});
   const int bottom = std::min({y + source.Height(), clipY + clipH, target.Height()});
+  if (left >= right) return;
   for (int row = top; row < bottom; ++row) {
     std::copy(source.Row(row - y) + (left - x), source.Row(row - y) + (right - x), target.Row(row) + left);
   }
