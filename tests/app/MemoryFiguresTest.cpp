@@ -1,0 +1,35 @@
+#include <gtest/gtest.h>
+
+#include "app/MemoryFigures.h"
+
+namespace {
+
+TEST(MemoryFigures, TextsReadBackAsTheirLeadingNumber) {
+  struct Case {
+    const char* text;
+    std::int64_t expected;
+  };
+  const Case cases[] = {
+      {"25273036800", 25273036800}, {"  42", 42}, {"12abc", 12}, {"abc", 0}, {"", 0},
+      {"-7", -7},                   {"10.5", 10}, {"11.5", 12}, {"16,318", 16},
+  };
+  for (const Case& c : cases) EXPECT_EQ(app::ReadLeadingNumber(c.text), c.expected) << c.text;
+}
+
+TEST(MemoryFigures, LoadsRoundHalfToEvenAndPickTheirColour) {
+  EXPECT_EQ(app::LoadPercent(8, 7), 12);
+  EXPECT_EQ(app::LoadPercent(8, 5), 38);
+  EXPECT_EQ(app::LoadPercent(16318464, 1000000), 94);
+  EXPECT_EQ(app::LoadPercent(0, 0), 0) << "no paging memory";
+  EXPECT_EQ(app::LoadPercent(25273036800, 24774828032), 2) << "beyond 32 bits";
+
+  struct Case {
+    std::int64_t load;
+    platform::Colour colour;
+  };
+  const Case cases[] = {{-3, app::kMeterGreen}, {70, app::kMeterGreen},  {71, app::kMeterYellow},
+                        {89, app::kMeterYellow}, {90, app::kMeterRed}, {100, app::kMeterRed}};
+  for (const Case& c : cases) EXPECT_EQ(app::MeterColour(c.load), c.colour) << c.load;
+}
+
+}  // namespace
