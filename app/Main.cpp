@@ -1,6 +1,11 @@
 #include "app/Main.h"
 
+#include "app/modSettings.h"
+#include "app/modWindow.h"
+#include "automation/AutomationError.h"
+#include "platform/forms/App.h"
 #include "resources/Icons.h"
+#include "sysinfo/modSystemInfo.h"
 
 namespace app {
 
@@ -58,9 +63,79 @@ Main::Main() : platform::Form("Main") {
   Move(4275, 2460);
   SetClientSizeTwips(3525, 2535);
   AddControls();
+  onLoad = [this] { Form_Load(); };
+  onResize = [this] { Form_Resize(); };
+  Command1->onClick = [this] { Command1_Click(); };
+  Command2->onClick = [this] { Command2_Click(); };
+  Command3->onClick = [this] { Command3_Click(); };
+  Timer1->onTimer = [this] { Timer1_Timer(); };
+  RegisterRoutine("RefreshForm", [](std::span<automation::Variant> arguments) {
+    auto* form = dynamic_cast<platform::Form*>(arguments.empty() ? nullptr : arguments[0].ToObject().get());
+    if (!form) automation::RuntimeError::Raise(automation::RuntimeError::kTypeMismatch, "RefreshForm");
+    RefreshForm(*form);
+    return automation::Variant();
+  });
 }
 
 Main::~Main() = default;
+
+void Main::Form_Load() {
+  modSettings::LoadWindowSettings(*this);
+  Command1->Caption(Height() < kCompactBelow ? "E" : "C");
+  Command2->Caption(modWindow::bOnTop != 0 ? "F" : "O");
+
+  Label2[0]->Caption(modSystemInfo::GetRegisteredOwner());
+  Label2[1]->Caption(modSystemInfo::GetRegisteredOrganization());
+  Label2[2]->Caption(modSystemInfo::GetProcessorInfo());
+  Label2[3]->Caption(modSystemInfo::GetOSName());
+  Label2[4]->Caption(modSystemInfo::GetOSBuild());
+  Label2[5]->Caption(modSystemInfo::GetOSVersion());
+
+  Timer1->Interval(1000);
+  Timer1->Enabled(true);
+}
+
+void Main::Form_Resize() { RefreshForm(*this); }
+
+void Main::Command1_Click() {
+  if (Height() < kCompactBelow) {
+    Height(kFullHeight);
+    Width(kFullWidth);
+    Command1->Caption("C");
+  } else {
+    Height(kCompactHeight);
+    Width(kCompactWidth);
+    Command1->Caption("E");
+  }
+}
+
+void Main::Command2_Click() {
+  modWindow::bOnTop = modWindow::bOnTop == -1 ? 0 : -1;
+  modWindow::SetWindowOnTop(*this, modWindow::bOnTop);
+  Command2->Caption(modWindow::bOnTop == -1 ? "F" : "O");
+}
+
+void Main::Command3_Click() {
+  modSettings::SaveWindowSettings(*this);
+  Unload();
+  platform::App::End();
+}
+
+void Main::Timer1_Timer() {}
+
+void Main::RunTicks(int n) {
+  for (int i = 0; i < n; ++i) Timer1->Fire();
+}
+
+void Main::RefreshForm(platform::Form& form) {
+  for (int i = 0; i < form.ControlsCount(); ++i) {
+    try {
+      form.Controls(i)->Call("Refresh");
+    } catch (const automation::AutomationError&) {
+      // A control that cannot repaint (the timer has no Refresh) is passed over.
+    }
+  }
+}
 
 void Main::AddControls() {
   std::shared_ptr<platform::CommandButton>* buttons[] = {&Command1, &Command2, &Command3};

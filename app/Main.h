@@ -32,8 +32,20 @@ class Main : public platform::Form {
   std::shared_ptr<platform::PictureBox> picDate, pictime, ScanView, Picture1, Picture2;
   std::shared_ptr<platform::Timer> Timer1;
 
+  // Runs n ticks of Timer1 at once, each exactly as the timer runs it.
+  void RunTicks(int n);
+
+  // Asks every control of the form to repaint, passing over those that cannot.
+  static void RefreshForm(platform::Form& form);
+
  private:
   void AddControls();
+  void Form_Load();
+  void Form_Resize();
+  void Command1_Click();
+  void Command2_Click();
+  void Command3_Click();
+  void Timer1_Timer();
 };
 
 }  // namespace app

@@ -1,60 +1,114 @@
 // tarnwick: the desktop memory monitor.
-#include <cstdio>
-#include <cstring>
+#include <cstdlib>
 #include <iostream>
 #include <memory>
+#include <optional>
 #include <string>
+#include <string_view>
 
 #include "app/Main.h"
+#include "automation/AutomationError.h"
 #include "platform/forms/Compose.h"
+#include "platform/os/PrivateProfile.h"
 #include "platform/qt/DesktopServices.h"
 #include "platform/raster/SavePicture.h"
+#include "sysinfo/modSystemInfo.h"
 
 namespace {
 
 constexpr const char* kUsage =
-    "Usage: tarnwick [OPTION]\n"
+    "Usage: tarnwick [--settings FILE] [--screenshot FILE [--ticks N] | --probe]\n"
     "Shows the Tarnwick 95 memory monitor window.\n"
     "\n"
-    "  --screenshot FILE  render the window without a display and save its client area as PNG\n"
+    "  --settings FILE    keep the window's place in FILE instead of ~/.config/Tarnwick.ini\n"
+    "  --screenshot FILE  start without a display, run N ticks of the clock (default 0),\n"
+    "                     save the window's client area as a PNG and exit; the settings\n"
+    "                     file is read but never written\n"
+    "  --ticks N          with --screenshot: the number of one-second ticks to run\n"
+    "  --probe            print the seven memory readings and the six identification\n"
+    "                     texts, one per line, and exit\n"
     "  --help             show this help and exit\n"
     "  --version          show the version and exit\n";
+
+struct Options {
+  std::optional<std::string> settings;
+  std::optional<std::string> screenshot;
+  std::optional<int> ticks;
+  bool probe = false;
+};
+
+int UsageError(const std::string& message) {
+  std::cerr << "tarnwick: " << message << "\n" << kUsage;
+  return 2;
+}
+
+std::optional<int> ParseCount(std::string_view text) {
+  if (text.empty() || text.size() > 6) return std::nullopt;
+  int value = 0;
+  for (char c : text) {
+    if (c < '0' || c > '9') return std::nullopt;
+    value = value * 10 + (c - '0');
+  }
+  return value;
+}
 
 }  // namespace
 
 int main(int argc, char** argv) {
-  std::string screenshot;
+  Options options;
   for (int i = 1; i < argc; ++i) {
     const std::string option = argv[i];
-    if (option == "--help") {
+    const bool hasValue = i + 1 < argc;
+    if (option == "--help" || option == "-h") {
       std::cout << kUsage;
       return 0;
-    }
-    if (option == "--version") {
+    } else if (option == "--version") {
       std::cout << "tarnwick 0.1.0\n";
       return 0;
+    } else if (option == "--probe") {
+      options.probe = true;
+    } else if (option == "--settings" && hasValue) {
+      options.settings = argv[++i];
+    } else if (option == "--screenshot" && hasValue) {
+      options.screenshot = argv[++i];
+    } else if (option == "--ticks" && hasValue) {
+      options.ticks = ParseCount(argv[++i]);
+      if (!options.ticks) return UsageError("--ticks takes a whole number from 0 to 999999");
+    } else if (option == "--settings" || option == "--screenshot" || option == "--ticks") {
+      return UsageError(option + " needs a value");
+    } else {
+      return UsageError("unknown option '" + option + "'");
     }
-    if (option == "--screenshot" && i + 1 < argc) {
-      screenshot = argv[++i];
-      continue;
-    }
-    std::cerr << "tarnwick: unknown option '" << option << "'\n" << kUsage;
-    return 2;
   }
+  if (options.ticks && !options.screenshot) return UsageError("--ticks goes with --screenshot");
+  if (options.probe && options.screenshot) return UsageError("--probe and --screenshot exclude each other");
 
-  if (!screenshot.empty()) {
-    auto main = std::make_shared<app::Main>();
-    main->Load();
-    platform::SavePicture(platform::ComposeForm(*main), screenshot);
+  if (options.probe) {
+    modSystemInfo::PrintProbe(std::cout);
     return 0;
   }
-  if (!platform::DisplayAvailable()) {
-    std::cerr << "tarnwick: no display (neither DISPLAY nor WAYLAND_DISPLAY is set); "
-                 "use --screenshot FILE to render without one\n";
-    return 2;
+  if (options.settings) platform::SetProfileFileOverride(*options.settings);
+
+  try {
+    if (options.screenshot) {
+      setenv("QT_QPA_PLATFORM", "offscreen", 1);
+      auto main = std::make_shared<app::Main>();
+      main->Load();
+      main->RunTicks(options.ticks.value_or(0));
+      platform::SavePicture(platform::ComposeForm(*main), *options.screenshot);
+      return 0;
+    }
+    if (!platform::DisplayAvailable()) {
+      std::cerr << "tarnwick: no display: neither DISPLAY nor WAYLAND_DISPLAY is set "
+                   "(use --screenshot FILE to render the window without one)\n";
+      return 2;
+    }
+    platform::InstallDesktopServices();
+    auto main = std::make_shared<app::Main>();
+    main->Show();
+    return platform::RunEventLoop();
+  } catch (const automation::AutomationError& error) {
+    std::cerr << "tarnwick: " << error.Description() << "\n";
+    return 1;
   }
-  platform::InstallDesktopServices();
-  auto main = std::make_shared<app::Main>();
-  main->Show();
-  return platform::RunEventLoop();
 }
