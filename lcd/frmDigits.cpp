@@ -1,0 +1,15 @@
+#include "lcd/frmDigits.h"
+
+#include "lcd/HiddenForm.h"
+
+namespace lcd {
+
+frmDigits::frmDigits() : Form("frmDigits") {
+  MakeHidden(*this);
+  picSource_ = AddStripSurface(*this, "picSource");
+  picSource_->ScaleMode(platform::ScaleMode::Pixels);
+  CommonDialog1_ = Add<platform::CommonDialog>("CommonDialog1");
+  CommonDialog1_->DialogTitle("Select Color");
+}
+
+}  // namespace lcd
