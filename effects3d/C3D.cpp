@@ -1,0 +1,361 @@
+#include "effects3d/C3D.h"
+
+#include <span>
+#include <utility>
+
+#include "automation/AutomationError.h"
+#include "automation/ClassRegistry.h"
+#include "automation/InterfaceBuilder.h"
+#include "automation/Rounding.h"
+#include "effects3d/C3DState.h"
+#include "effects3d/frmWork.h"
+
+namespace effects3d {
+
+using automation::ObjectRef;
+using automation::Variant;
+using platform::Colour;
+
+// Creation goes through the property rules where they derive state.
+C3D::C3D() : state_(std::make_unique<State>()) {
+  state_->depth = 1;
+  state_->shadowColour = kButtonShadow;
+  state_->fillColour = kButtonShadow;
+  Style(0);
+  Alignment(0);
+  state_->offset = 3;
+  ShowPercent(true);
+  SolidMeter(true);
+}
+
+C3D::~C3D() = default;
+
+void C3D::State::LetStyle(std::int16_t value) {
+  style = value;
+  if (value == 1) {
+    topLeft = kHighlight;
+    bottomRight = kButtonShadow;
+  } else {
+    topLeft = kButtonShadow;
+    bottomRight = kHighlight;
+  }
+}
+
+void C3D::PercentMeter(const ObjectRef& oControl, std::int16_t nPercent) { state_->PercentMeter(oControl, nPercent); }
+void C3D::Panel(const ObjectRef& oControl) { state_->Panel(oControl); }
+void C3D::Border(const ObjectRef& oControl) { state_->Border(oControl); }
+void C3D::StatusBar(const ObjectRef& oControl, const std::string& sStatus) { state_->StatusBar(oControl, sStatus); }
+void C3D::DropShadow(const ObjectRef& oControl) { state_->DropShadow(oControl); }
+void C3D::FormBorder(const ObjectRef& oForm) { state_->FormBorder(oForm); }
+void C3D::Line3D(const ObjectRef& oControl) { state_->Line3D(oControl); }
+void C3D::Caption(const ObjectRef& oControl, const Variant& vFontSwitch, const Variant& vXOffset,
+                  const Variant& vYOffset) {
+  state_->Caption(oControl, vFontSwitch, vXOffset, vYOffset);
+}
+void C3D::Frame(const ObjectRef& oControl, std::string& sText, const Variant& bStyle) {
+  state_->Frame(oControl, sText, bStyle);
+}
+
+std::int16_t C3D::Style() const { return state_->style; }
+void C3D::Style(std::int16_t style) { state_->LetStyle(style); }
+const std::string& C3D::FontName() const { return state_->fontName; }
+void C3D::FontName(std::string name) { state_->fontName = std::move(name); }
+std::int16_t C3D::FontSize() const { return state_->fontSize; }
+void C3D::FontSize(std::int16_t points) {
+  if (points > 0) state_->fontSize = points;
+}
+bool C3D::FontBold() const { return state_->fontBold; }
+void C3D::FontBold(bool on) { state_->fontBold = on; }
+bool C3D::FontUnderline() const { return state_->fontUnderline; }
+void C3D::FontUnderline(bool on) { state_->fontUnderline = on; }
+bool C3D::FontItalic() const { return state_->fontItalic; }
+void C3D::FontItalic(bool on) { state_->fontItalic = on; }
+bool C3D::FontStrikethru() const { return state_->fontStrikethru; }
+void C3D::FontStrikethru(bool on) { state_->fontStrikethru = on; }
+Colour C3D::ForeColor() const { return state_->foreColor; }
+void C3D::ForeColor(Colour colour) { state_->foreColor = colour; }
+std::int16_t C3D::Shadow() const { return state_->shadowColour == kButtonShadow ? 0 : 1; }
+void C3D::Shadow(std::int16_t shadow) { state_->shadowColour = shadow == 0 ? kButtonShadow : kDarkShadow; }
+std::int16_t C3D::Depth() const { return state_->depth; }
+void C3D::Depth(std::int16_t depth) { state_->depth = depth; }
+std::int16_t C3D::Width() const { return state_->width; }
+void C3D::Width(std::int16_t width) { state_->width = width; }
+std::int16_t C3D::Alignment() const { return state_->alignment; }
+void C3D::Alignment(std::int16_t alignment) { state_->alignment = alignment; }
+std::int16_t C3D::Offset() const { return state_->offset; }
+void C3D::Offset(std::int16_t offset) { state_->offset = offset; }
+Colour C3D::FillColor() const { return state_->fillColour; }
+void C3D::FillColor(Colour colour) { state_->fillColour = colour; }
+bool C3D::ShowPercent() const { return state_->showPercent; }
+void C3D::ShowPercent(bool on) { state_->showPercent = on; }
+bool C3D::SolidMeter() const { return state_->solidMeter; }
+void C3D::SolidMeter(bool on) { state_->solidMeter = on; }
+ObjectRef C3D::Container() const { return state_->container; }
+
+// The surface of the previous painting is where the effects land without a
+// container anyway, so naming it again clears the container.
+void C3D::Container(ObjectRef surface) {
+  state_->container = std::move(surface);
+  if (state_->surface.IsObject(state_->container)) state_->container.reset();
+}
+
+void C3D::SelectForeColor() {
+  auto work = std::make_shared<frmWork>();
+  work->Load();
+  work->CommonDialog1().Flags(platform::DialogFlags::kRgbInit);
+  work->CommonDialog1().Color(state_->foreColor);
+  work->CommonDialog1().ShowColor();
+  state_->foreColor = work->CommonDialog1().Color();
+  work->Unload();
+}
+
+void C3D::SelectFillColor() {
+  auto work = std::make_shared<frmWork>();
+  work->Load();
+  work->CommonDialog1().Flags(platform::DialogFlags::kRgbInit);
+  work->CommonDialog1().Color(state_->fillColour);
+  work->CommonDialog1().ShowColor();
+  state_->fillColour = work->CommonDialog1().Color();
+  work->Unload();
+}
+
+// Only the text colour is handed in; the font members start from the
+// dialog's own state and are all taken back, after a cancel too.
+void C3D::SelectFont() {
+  auto work = std::make_shared<frmWork>();
+  work->Load();
+  platform::CommonDialog& dialog = work->CommonDialog1();
+  dialog.Flags(platform::DialogFlags::kPrinterFonts | platform::DialogFlags::kEffects |
+               platform::DialogFlags::kForceFontExist);
+  dialog.Color(state_->foreColor);
+  dialog.ShowFont();
+  state_->foreColor = dialog.Color();
+  state_->fontBold = dialog.FontBold();
+  state_->fontItalic = dialog.FontItalic();
+  state_->fontName = dialog.FontName();
+  state_->fontSize = automation::ToInteger(dialog.FontSize());
+  state_->fontStrikethru = dialog.FontStrikethru();
+  state_->fontUnderline = dialog.FontUnderline();
+  work->Unload();
+}
+
+namespace {
+
+using automation::Parameter;
+using automation::VariantType;
+
+// An optional argument a caller left off travels as missing.
+Variant ArgumentOrMissing(std::span<Variant> arguments, std::size_t index) {
+  return index < arguments.size() ? arguments[index] : Variant::Missing();
+}
+
+Variant AsLong(Colour colour) { return Variant(static_cast<std::int32_t>(colour)); }
+Colour ColourOf(const Variant& value) { return static_cast<Colour>(value.ToLong()); }
+
+constexpr automation::DispId kPercentMeter = 0x6003001C;
+constexpr automation::DispId kPanel = 0x60030020;
+constexpr automation::DispId kBorder = 0x60030024;
+constexpr automation::DispId kStatusBar = 0x60030028;
+constexpr automation::DispId kDropShadow = 0x6003002C;
+constexpr automation::DispId kFormBorder = 0x60030030;
+constexpr automation::DispId kLine3D = 0x60030034;
+constexpr automation::DispId kCaption = 0x60030038;
+constexpr automation::DispId kFrame = 0x6003003C;
+constexpr automation::DispId kStyle = 0x68030040;
+constexpr automation::DispId kFontName = 0x68030048;
+constexpr automation::DispId kFontSize = 0x68030050;
+constexpr automation::DispId kFontBold = 0x68030058;
+constexpr automation::DispId kFontUnderline = 0x68030060;
+constexpr automation::DispId kFontItalic = 0x68030068;
+constexpr automation::DispId kFontStrikethru = 0x68030070;
+constexpr automation::DispId kForeColor = 0x68030078;
+constexpr automation::DispId kShadow = 0x68030080;
+constexpr automation::DispId kDepth = 0x68030088;
+constexpr automation::DispId kWidth = 0x68030090;
+constexpr automation::DispId kAlignment = 0x68030098;
+constexpr automation::DispId kOffset = 0x680300A0;
+constexpr automation::DispId kFillColor = 0x680300A8;
+constexpr automation::DispId kShowPercent = 0x680300B0;
+constexpr automation::DispId kSolidMeter = 0x680300B8;
+constexpr automation::DispId kContainer = 0x680300C0;
+constexpr automation::DispId kSelectForeColor = 0x600300C8;
+constexpr automation::DispId kSelectFillColor = 0x600300CC;
+constexpr automation::DispId kSelectFont = 0x600300D0;
+
+automation::InterfaceInfo BuildInterface() {
+  automation::InterfaceBuilder<C3D> b;
+  b.Names("_C3D", "C3D", "{C78B5FE1-0909-11D0-A1DE-444553540000}", "{C78B5FE2-0909-11D0-A1DE-444553540000}");
+  const Parameter control{"oControl", VariantType::Object};
+  b.Method("PercentMeter", {control, {"nPercent", VariantType::Integer}},
+           [](C3D& c, std::span<Variant> a) {
+             c.PercentMeter(a[0].ToObject(), a[1].ToInteger());
+             return Variant();
+           },
+           kPercentMeter, "Converts a Label control to a 3D percentage meter.")
+      .Method("Panel", {control},
+              [](C3D& c, std::span<Variant> a) {
+                c.Panel(a[0].ToObject());
+                return Variant();
+              },
+              kPanel, "Draws a 3D panel in place of another control.")
+      .Method("Border", {control},
+              [](C3D& c, std::span<Variant> a) {
+                c.Border(a[0].ToObject());
+                return Variant();
+              },
+              kBorder, "Draws a border around a control.")
+      .Method("StatusBar", {control, {"sStatus", VariantType::String}},
+              [](C3D& c, std::span<Variant> a) {
+                c.StatusBar(a[0].ToObject(), a[1].ToString());
+                return Variant();
+              },
+              kStatusBar, "Displays a message in a status bar.")
+      .Method("DropShadow", {control},
+              [](C3D& c, std::span<Variant> a) {
+                c.DropShadow(a[0].ToObject());
+                return Variant();
+              },
+              kDropShadow, "Draws a drop-shadow behind a control.")
+      .Method("FormBorder", {{"oForm", VariantType::Object}},
+              [](C3D& c, std::span<Variant> a) {
+                c.FormBorder(a[0].ToObject());
+                return Variant();
+              },
+              kFormBorder, "Draws a border around a form.")
+      .Method("Line3D", {control},
+              [](C3D& c, std::span<Variant> a) {
+                c.Line3D(a[0].ToObject());
+                return Variant();
+              },
+              kLine3D, "Redraws a Line control to give it a 3D look.")
+      .Method("Caption",
+              {control,
+               {"vFontSwitch", VariantType::Empty, true},
+               {"vXOffset", VariantType::Empty, true},
+               {"vYOffset", VariantType::Empty, true}},
+              [](C3D& c, std::span<Variant> a) {
+                c.Caption(a[0].ToObject(), ArgumentOrMissing(a, 1), ArgumentOrMissing(a, 2), ArgumentOrMissing(a, 3));
+                return Variant();
+              },
+              kCaption, "Redraws the text in a Label control to give it a variety of 3D effects.")
+      .Method("Frame", {control, {"sText", VariantType::String}, {"bStyle", VariantType::Empty, true}},
+              [](C3D& c, std::span<Variant> a) {
+                // sText is the caller's variable: it holds the shortened caption
+                // afterwards, also when the painting stops on an error.
+                std::string text = a[1].ToString();
+                try {
+                  c.Frame(a[0].ToObject(), text, ArgumentOrMissing(a, 2));
+                } catch (...) {
+                  a[1] = Variant(text);
+                  throw;
+                }
+                a[1] = Variant(text);
+                return Variant();
+              },
+              kFrame, "Draws a 3D frame around a control.")
+      .Let("Style", VariantType::Integer, [](C3D& c, const Variant& v) { c.Style(v.ToInteger()); }, kStyle,
+           "Sets or returns a value representing the type of 3D effect to be used.")
+      .Get("Style", VariantType::Integer, [](C3D& c) { return Variant(c.Style()); }, kStyle,
+           "Sets or returns a value representing the type of 3D effect to be used.")
+      .Let("FontName", VariantType::String, [](C3D& c, const Variant& v) { c.FontName(v.ToString()); }, kFontName,
+           "Sets the font name of the text to be displayed.")
+      .Get("FontName", VariantType::String, [](C3D& c) { return Variant(c.FontName()); }, kFontName,
+           "Sets the font name of the text to be displayed.")
+      .Let("FontSize", VariantType::Integer, [](C3D& c, const Variant& v) { c.FontSize(v.ToInteger()); }, kFontSize,
+           "Sets the font size of the text to be displayed.")
+      .Get("FontSize", VariantType::Integer, [](C3D& c) { return Variant(c.FontSize()); }, kFontSize,
+           "Sets the font size of the text to be displayed.")
+      .Let("FontBold", VariantType::Boolean, [](C3D& c, const Variant& v) { c.FontBold(v.ToBool()); }, kFontBold,
+           "Sets the FontBold attribute of the text to be displayed.")
+      .Get("FontBold", VariantType::Boolean, [](C3D& c) { return Variant(c.FontBold()); }, kFontBold,
+           "Sets the FontBold attribute of the text to be displayed.")
+      .Let("FontUnderline", VariantType::Boolean, [](C3D& c, const Variant& v) { c.FontUnderline(v.ToBool()); },
+           kFontUnderline, "Sets the FontUnderline attribute of the text to be displayed.")
+      .Get("FontUnderline", VariantType::Boolean, [](C3D& c) { return Variant(c.FontUnderline()); }, kFontUnderline,
+           "Sets the FontUnderline attribute of the text to be displayed.")
+      .Let("FontItalic", VariantType::Boolean, [](C3D& c, const Variant& v) { c.FontItalic(v.ToBool()); },
+           kFontItalic, "Sets the FontItalic attribute of the text to be displayed.")
+      .Get("FontItalic", VariantType::Boolean, [](C3D& c) { return Variant(c.FontItalic()); }, kFontItalic,
+           "Sets the FontItalic attribute of the text to be displayed.")
+      .Let("FontStrikethru", VariantType::Boolean, [](C3D& c, const Variant& v) { c.FontStrikethru(v.ToBool()); },
+           kFontStrikethru, "Sets the FontStrikethru attribute of the text to be displayed.")
+      .Get("FontStrikethru", VariantType::Boolean, [](C3D& c) { return Variant(c.FontStrikethru()); },
+           kFontStrikethru, "Sets the FontStrikethru attribute of the text to be displayed.")
+      .Let("ForeColor", VariantType::Long, [](C3D& c, const Variant& v) { c.ForeColor(ColourOf(v)); }, kForeColor,
+           "Sets or returns the color used to display text.")
+      .Get("ForeColor", VariantType::Long, [](C3D& c) { return AsLong(c.ForeColor()); }, kForeColor,
+           "Sets or returns the color used to display text.")
+      .Let("Shadow", VariantType::Integer, [](C3D& c, const Variant& v) { c.Shadow(v.ToInteger()); }, kShadow,
+           "Specifies whether to use light or dark shadows with various 3D effects.")
+      .Get("Shadow", VariantType::Integer, [](C3D& c) { return Variant(c.Shadow()); }, kShadow,
+           "Specifies whether to use light or dark shadows with various 3D effects.")
+      .Let("Depth", VariantType::Integer, [](C3D& c, const Variant& v) { c.Depth(v.ToInteger()); }, kDepth,
+           "Used with Panel and Border methods to specify the depth of the border.")
+      .Get("Depth", VariantType::Integer, [](C3D& c) { return Variant(c.Depth()); }, kDepth,
+           "Used with Panel and Border methods to specify the depth of the border.")
+      .Let("Width", VariantType::Integer, [](C3D& c, const Variant& v) { c.Width(v.ToInteger()); }, kWidth,
+           "Used with Panel and Border methods to specify the width of the border.")
+      .Get("Width", VariantType::Integer, [](C3D& c) { return Variant(c.Width()); }, kWidth,
+           "Used with Panel and Border methods to specify the width of the border.")
+      .Let("Alignment", VariantType::Integer, [](C3D& c, const Variant& v) { c.Alignment(v.ToInteger()); },
+           kAlignment, "Specifies whether the caption of a frame is left-justified, right-justified or centered")
+      .Get("Alignment", VariantType::Integer, [](C3D& c) { return Variant(c.Alignment()); }, kAlignment,
+           "Specifies whether the caption of a frame is left-justified, right-justified or centered")
+      .Let("Offset", VariantType::Integer, [](C3D& c, const Variant& v) { c.Offset(v.ToInteger()); }, kOffset,
+           "Sets or returns the distance between a control and its drop-shadow.")
+      .Get("Offset", VariantType::Integer, [](C3D& c) { return Variant(c.Offset()); }, kOffset,
+           "Sets or returns the distance between a control and its drop-shadow.")
+      .Let("FillColor", VariantType::Long, [](C3D& c, const Variant& v) { c.FillColor(ColourOf(v)); }, kFillColor,
+           "The color of the bar used by the PercentMeter method.")
+      .Get("FillColor", VariantType::Long, [](C3D& c) { return AsLong(c.FillColor()); }, kFillColor,
+           "The color of the bar used by the PercentMeter method.")
+      .Let("ShowPercent", VariantType::Boolean, [](C3D& c, const Variant& v) { c.ShowPercent(v.ToBool()); },
+           kShowPercent, "Specifies whether or not to display the percent numbers in the percentage meter.")
+      .Get("ShowPercent", VariantType::Boolean, [](C3D& c) { return Variant(c.ShowPercent()); }, kShowPercent,
+           "Specifies whether or not to display the percent numbers in the percentage meter.")
+      .Let("SolidMeter", VariantType::Boolean, [](C3D& c, const Variant& v) { c.SolidMeter(v.ToBool()); },
+           kSolidMeter, "Specifies whether or not to draw the percentage meter as a solid bar.")
+      .Get("SolidMeter", VariantType::Boolean, [](C3D& c) { return Variant(c.SolidMeter()); }, kSolidMeter,
+           "Specifies whether or not to draw the percentage meter as a solid bar.")
+      .Get("Container", VariantType::Object, [](C3D& c) { return Variant(c.Container()); }, kContainer,
+           "Sets or returns a control that is used for drawing the 3D effects.")
+      .SetRef("Container", [](C3D& c, const Variant& v) { c.Container(v.ToObject()); }, kContainer,
+              "Sets or returns a control that is used for drawing the 3D effects.")
+      .Method("SelectForeColor", {},
+              [](C3D& c, std::span<Variant>) {
+                c.SelectForeColor();
+                return Variant();
+              },
+              kSelectForeColor,
+              "Displays a color selection dialog allowing the user to change the color of text controlled by a "
+              "Dorvel 3D object.")
+      .Method("SelectFillColor", {},
+              [](C3D& c, std::span<Variant>) {
+                c.SelectFillColor();
+                return Variant();
+              },
+              kSelectFillColor,
+              "Displays a color selection dialog allowing the user to change the color of the percentage meter.")
+      .Method("SelectFont", {},
+              [](C3D& c, std::span<Variant>) {
+                c.SelectFont();
+                return Variant();
+              },
+              kSelectFont,
+              "Displays a font selection dialog allowing the user to change the font attributes of text controlled "
+              "by a Dorvel 3D object.");
+  return b.Build();
+}
+
+}  // namespace
+
+const automation::InterfaceInfo& C3D::TypeInfo() {
+  static const automation::InterfaceInfo info = BuildInterface();
+  return info;
+}
+
+void C3D::Register() {
+  automation::ClassRegistry::Instance().Register(TypeInfo(), [] { return std::make_shared<C3D>(); });
+}
+
+}  // namespace effects3d
