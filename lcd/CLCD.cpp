@@ -84,7 +84,7 @@ void Message(const char* text, int icon) { platform::MsgBox(text, platform::MsgB
 // The box stands directly on its form when the surface that holds it is the form.
 bool StandsOnForm(const PictureBox& box) { return box.Holder().hWnd() == box.ParentForm().hWnd(); }
 
-// Runs `measure` with the box's form counting in pixels, then puts its scale back.
+// Runs `action` with the box's form counting in pixels, then puts the form's scale back.
 template <typename Action>
 void WithFormInPixels(PictureBox& box, Action action) {
   platform::Form& form = box.ParentForm();
@@ -147,7 +147,7 @@ void CLCD::State::ColorizeDigits() {
   const auto work = std::make_shared<lfrmWork>();
   work->Load();
   box->BackColor(backColor);
-  // The surfaces clear in the run time's own way; our views show it on Refresh.
+  // A new background clears the image but not the window; show the blank box now.
   box->Refresh();
 
   PictureBox& original = work->picOriginal();
@@ -224,7 +224,7 @@ void CLCD::State::DrawCaption(const std::string& text) {
   if (!box) return;
   box->Cls();
   if (text.empty()) {
-    box->Refresh();
+    box->Refresh();  // the cleared box shows at once, as a clear on screen does
     return;
   }
   caption = text;

@@ -41,17 +41,30 @@ struct Geometry {
 };
 constexpr Geometry kStripSize{25, 14, 5};
 
+// Names an image for the block copies while it lives.
+class ImageHandle {
+ public:
+  explicit ImageHandle(Image& image) : handle_(platform::DeviceContexts::Register(&image)) {}
+  ~ImageHandle() { platform::DeviceContexts::Unregister(handle_); }
+  ImageHandle(const ImageHandle&) = delete;
+  ImageHandle& operator=(const ImageHandle&) = delete;
+  platform::HDC Handle() const { return handle_; }
+
+ private:
+  platform::HDC handle_;
+};
+
 // What a box's inside shows for `glyphs` (codes of StripModel.h): each cell
 // stretched to its drawn size, laid rightwards from `start`, or leftwards
 // from it when `fromRight`.
 Image Expected(const Image& inside, std::string_view glyphs, int start, bool fromRight, Geometry g, bool unlitShown,
                const Colours& colours) {
   Image expected(inside.Width(), inside.Height(), colours.back);
-  platform::ScopedDeviceContext target(expected);
+  ImageHandle target(expected);
   int pen = start;
   auto place = [&](char glyph) {
     Image cell = ModelCell(glyph, unlitShown, colours);
-    platform::ScopedDeviceContext source(cell);
+    ImageHandle source(cell);
     const int w = IsNarrow(glyph) ? g.narrow : g.wide;
     const int x = fromRight ? pen - w : pen;
     pen = fromRight ? x : pen + w;
