@@ -122,6 +122,7 @@ class Form : public automation::Object, public Surface {
 
  protected:
   static automation::InterfaceInfo FormInterface(std::string className);
+  void ImageChanged() override { Invalidate(); }
 
  private:
   void UpdateClientArea();

@@ -34,6 +34,7 @@ class PictureBox : public VisualControl, public Surface {
 
  protected:
   void SizeChanged() override;
+  void ImageChanged() override { VisualControl::Refresh(); }
 
  private:
   void FitToPicture();

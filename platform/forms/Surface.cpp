@@ -63,11 +63,13 @@ void Surface::Cls() {
 
 void Surface::Repaint() {
   image_.Fill(ResolveColour(backColor_));
-  if (!picture_) return;
-  const Image& source = picture_->GetImage();
-  for (int y = 0; y < std::min(source.Height(), image_.Height()); ++y) {
-    std::copy_n(source.Row(y), std::min(source.Width(), image_.Width()), image_.Row(y));
+  if (picture_) {
+    const Image& source = picture_->GetImage();
+    for (int y = 0; y < std::min(source.Height(), image_.Height()); ++y) {
+      std::copy_n(source.Row(y), std::min(source.Width(), image_.Width()), image_.Row(y));
+    }
   }
+  ImageChanged();
 }
 
 void Surface::ResizeImage(int width, int height) {
@@ -97,6 +99,7 @@ void Surface::DrawShape(double x1, double y1, double x2, double y2, Colour colou
   }
   currentX_ = x2;
   currentY_ = y2;
+  ImageChanged();
 }
 
 void Surface::Line(double x1, double y1, double x2, double y2, Colour colour, LineStyle style) {
@@ -115,6 +118,7 @@ void Surface::PSet(double x, double y, Colour colour) {
   image_.SetPixel(PixelX(x), PixelY(y), ResolveColour(colour));
   currentX_ = x;
   currentY_ = y;
+  ImageChanged();
 }
 
 std::int64_t Surface::Point(double x, double y) const {
@@ -130,6 +134,7 @@ void Surface::Print(std::string_view text) {
               fontTransparent_, ResolveColour(backColor_));
   currentX_ = ScaleLeft();
   currentY_ += extent.height * kTwipsPerPixel / TwipsPerScaleUnit();
+  ImageChanged();
 }
 
 double Surface::TextWidth(std::string_view text) const {

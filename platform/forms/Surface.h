@@ -115,6 +115,9 @@ class Surface {
   int PixelY(double y) const;
 
  protected:
+  // Called after every drawing operation, so what was drawn reaches the
+  // screen once the current event ends.
+  virtual void ImageChanged() {}
   // The owner calls this whenever its inside changes size (in pixels).
   void ResizeImage(int width, int height);
   // The background the image is cleared to: BackColor, then the picture.
