@@ -1,9 +1,12 @@
 #include "app/Main.h"
 
+#include "app/MemoryFigures.h"
 #include "app/modSettings.h"
 #include "app/modWindow.h"
 #include "automation/AutomationError.h"
+#include "lcd/CLCD.h"
 #include "platform/forms/App.h"
+#include "platform/forms/Services.h"
 #include "resources/Icons.h"
 #include "sysinfo/modSystemInfo.h"
 
@@ -44,6 +47,34 @@ constexpr Place kScans[] = {{45, 2790, 1695, 320},   {1785, 2790, 1695, 320}, {3
                             {45, 3420, 1695, 320},   {1785, 3420, 1695, 320}, {3525, 3420, 1860, 320}};
 constexpr Place kButtons[] = {{2010, 30, 465, 315}, {2490, 30, 465, 315}, {2970, 30, 465, 315}};
 constexpr const char* kButtonCaptions[] = {"E", "O", "X"};
+
+constexpr platform::Colour kGreen = 65280;
+
+// Which reading each memory read-out shows, Scan(0) to Scan(5).
+constexpr std::size_t kScanReading[] = {1, 3, 5, 0, 2, 4};
+
+// The memory routines in reading order (cells 0 to 5), all in their plain form.
+using ReadingRoutine = std::string (*)(int);
+constexpr ReadingRoutine kReadingRoutines[] = {
+    modSystemInfo::GetTotalPhysicalMemory, modSystemInfo::GetFreePhysicalMemory,
+    modSystemInfo::GetTotalVirtualMemory,  modSystemInfo::GetFreeVirtualMemory,
+    modSystemInfo::GetTotalPagingMemory,   modSystemInfo::GetFreePagingMemory,
+};
+
+std::string TwoDigits(int value) {
+  const int v = value % 100;
+  return {static_cast<char>('0' + v / 10), static_cast<char>('0' + v % 10)};
+}
+
+// "mm-dd-yy"
+std::string DateText(const platform::DateTime& now) {
+  return TwoDigits(now.month) + "-" + TwoDigits(now.day) + "-" + TwoDigits(now.year);
+}
+
+// "HH:MM:SS", hours 00 to 23.
+std::string TimeText(const platform::DateTime& now) {
+  return TwoDigits(now.hour) + ":" + TwoDigits(now.minute) + ":" + TwoDigits(now.second);
+}
 
 void PlaceControl(platform::VisualControl& control, const Place& place) {
   control.SetBoundsTwips(place.left, place.top, place.width, place.height);
@@ -91,6 +122,26 @@ void Main::Form_Load() {
   Label2[4]->Caption(modSystemInfo::GetOSBuild());
   Label2[5]->Caption(modSystemInfo::GetOSVersion());
 
+  const platform::DateTime now = platform::Services::CurrentClock().Now();
+  oDateLCD = std::make_shared<lcd::CLCD>();
+  oDateLCD->ShowUnlitSegments(false);
+  oDateLCD->Alignment(2);
+  if (oDateLCD->ForeColor() != kGreen) oDateLCD->ForeColor(kGreen);
+  oDateLCD->AutoSize(1);
+  oDateLCD->Container(picDate);
+  oDateLCD->Caption(DateText(now));
+
+  oTimeLCD = std::make_shared<lcd::CLCD>();
+  oTimeLCD->ShowUnlitSegments(false);
+  oTimeLCD->BlinkColon(true);
+  oTimeLCD->Alignment(2);
+  oTimeLCD->ForeColor(kGreen);
+  oTimeLCD->AutoSize(1);
+  oTimeLCD->Container(pictime);
+  oTimeLCD->Caption(TimeText(now));
+
+  RefreshMemory(true);
+
   Timer1->Interval(1000);
   Timer1->Enabled(true);
 }
@@ -121,7 +172,33 @@ void Main::Command3_Click() {
   platform::App::End();
 }
 
-void Main::Timer1_Timer() {}
+void Main::Timer1_Timer() {
+  oTimeLCD->Container(pictime);
+  oTimeLCD->Caption(TimeText(platform::Services::CurrentClock().Now()));
+  if (++nTicks <= 2) return;
+  nTicks = 0;
+  ScanView->Picture(Picture1->Picture());
+  RefreshMemory(false);
+  ScanView->Picture(Picture2->Picture());
+}
+
+void Main::RefreshMemory(bool startUp) {
+  nReadings = {};
+  for (std::size_t cell = 0; cell < 6; ++cell) nReadings[cell] = ReadLeadingNumber(kReadingRoutines[cell](0));
+  nReadings[6] = ReadLeadingNumber(modSystemInfo::GetMemoryLoad());
+  for (std::size_t j = 0; j < 3; ++j) nReadings[7 + j] = LoadPercent(nReadings[2 * j], nReadings[2 * j + 1]);
+
+  if (!oMemoryLCD) oMemoryLCD = std::make_shared<lcd::CLCD>();
+  if (startUp) {
+    oMemoryLCD->ForeColor(kGreen);
+    oMemoryLCD->ShowUnlitSegments(false);
+    oMemoryLCD->AutoSize(1);
+  }
+  for (std::size_t k = 0; k < 6; ++k) {
+    oMemoryLCD->Container(Scan[k]);
+    oMemoryLCD->Caption(std::to_string(nReadings[kScanReading[k]]));
+  }
+}
 
 void Main::RunTicks(int n) {
   for (int i = 0; i < n; ++i) Timer1->Fire();

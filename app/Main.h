@@ -11,6 +11,10 @@
 #include "platform/forms/PictureBox.h"
 #include "platform/forms/Timer.h"
 
+namespace lcd {
+class CLCD;
+}
+
 namespace app {
 
 // Outer sizes of the two layouts, twips.
@@ -32,6 +36,13 @@ class Main : public platform::Form {
   std::shared_ptr<platform::PictureBox> picDate, pictime, ScanView, Picture1, Picture2;
   std::shared_ptr<platform::Timer> Timer1;
 
+  // The display objects, created at load and kept while the window lives.
+  std::shared_ptr<lcd::CLCD> oDateLCD, oTimeLCD, oMemoryLCD;
+
+  // The tick counter and the last memory readings (64-bit cells).
+  std::int16_t nTicks = 0;
+  std::array<std::int64_t, 10> nReadings{};
+
   // Runs n ticks of Timer1 at once, each exactly as the timer runs it.
   void RunTicks(int n);
 
@@ -46,6 +57,7 @@ class Main : public platform::Form {
   void Command2_Click();
   void Command3_Click();
   void Timer1_Timer();
+  void RefreshMemory(bool startUp);
 };
 
 }  // namespace app
