@@ -16,7 +16,10 @@ constexpr std::int64_t kSegmentCut = 10;
 
 // " 50%" for 50, "-5%" for -5: the sign's place is a blank for 0 and up.
 std::string PercentText(std::int16_t nPercent) {
-  return (nPercent >= 0 ? " " : "") + std::to_string(nPercent) + "%";
+  std::string text(nPercent >= 0 ? 1 : 0, ' ');
+  text += std::to_string(nPercent);
+  text += '%';
+  return text;
 }
 }  // namespace
 
