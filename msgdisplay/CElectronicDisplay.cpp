@@ -1,0 +1,344 @@
+// The display object: its settings and life cycle, the owner reference that
+// keeps a running display alive, pause and restart, the completion notice,
+// and the published interface.
+#include "msgdisplay/CElectronicDisplay.h"
+
+#include <limits>
+#include <vector>
+
+#include "automation/AutomationError.h"
+#include "automation/ClassRegistry.h"
+#include "automation/InterfaceBuilder.h"
+#include "msgdisplay/CElectronicDisplayImpl.h"
+#include "platform/forms/Form.h"
+#include "platform/forms/Units.h"
+
+namespace msgdisplay {
+
+using automation::AutomationError;
+using automation::Parameter;
+using automation::Variant;
+using automation::VariantType;
+
+namespace {
+
+constexpr const char* kFinishedRoutine = "DorvelElectronicDisplay_Finished";
+
+[[noreturn]] void Raise(std::int32_t number, const char* description) {
+  throw AutomationError(number, automation::kProductName, description);
+}
+
+}  // namespace
+
+CElectronicDisplay::Impl::Impl(CElectronicDisplay& display)
+    : self(display), oForm(std::make_shared<frmElectronicDisplay>()) {}
+
+// The form holds the display only while a timer is meant to run; letting go
+// of it stops the three timers. A stop also ends a timed pause, so that a
+// display never stands still for good after it.
+void CElectronicDisplay::Impl::StopTimers() {
+  oForm->Owner(nullptr);
+  oForm->PauseInterval(0);
+}
+
+// Enabling a running timer would restart its count, so a running display is left as it is.
+void CElectronicDisplay::Impl::StartTimer() {
+  oForm->Owner(std::static_pointer_cast<CElectronicDisplay>(self.Self()));
+  if (!oForm->timScroll->Enabled()) oForm->timScroll->Enabled(true);
+}
+
+bool CElectronicDisplay::Impl::ScheduleNotice() {
+  if (bNotify != automation::AsBoolean(true)) return false;
+  StopTimers();
+  oForm->Owner(std::static_pointer_cast<CElectronicDisplay>(self.Self()));
+  oForm->timNotify->Enabled(true);
+  return true;
+}
+
+std::shared_ptr<CElectronicDisplay> CElectronicDisplay::Create() { return std::make_shared<CElectronicDisplay>(); }
+
+CElectronicDisplay::CElectronicDisplay() : impl_(std::make_unique<Impl>(*this)) { Interval(1); }
+
+// The last reference is gone, so no timer can be running: clear the
+// container to its background and let the hidden form go.
+CElectronicDisplay::~CElectronicDisplay() {
+  impl_->StopTimers();
+  if (impl_->oContainer) {
+    impl_->oContainer->Cls();
+    impl_->oContainer->Refresh();
+    impl_->oContainer.reset();
+  }
+  impl_->oForm->Unload();
+}
+
+void CElectronicDisplay::Shutdown() { impl_->StopTimers(); }
+
+const std::string& CElectronicDisplay::Caption() const { return impl_->sCaption; }
+
+void CElectronicDisplay::Caption(const std::string& sCaption) {
+  if (!impl_->oContainer) Raise(kErrContainerNotSet, "The Container property has not been set!");
+  impl_->nCharIndex = 0;
+  impl_->nColumn = 0;
+  impl_->StoreCaption(sCaption);
+  impl_->BeginEffect();
+}
+
+// Trims the box to whole dot columns and one row of cells: its inside is 28
+// pixels high whatever its border, 27 for the cells and one spare row.
+void CElectronicDisplay::Container(const automation::ObjectRef& oContainer) {
+  auto box = std::dynamic_pointer_cast<platform::PictureBox>(oContainer);
+  if (!box) Raise(kErrNotAPictureBox, "Container is not a PictureBox!");
+  Impl& d = *impl_;
+  d.oContainer = box;
+  box->AutoRedraw(true);
+  box->ScaleMode(platform::ScaleMode::Pixels);
+  box->Align(0);
+  d.nDotColumns = OuterWidth(*box) / 3;
+  const int width = d.nDotColumns * 3;
+  int height = 28, edge = width - 2;
+  d.b3DBorder = false;
+  if (box->BorderStyle() == 1 && box->Appearance() == 0) {
+    height = 30;
+    edge = width - 5;
+  } else if (box->BorderStyle() == 1) {
+    height = 32;
+    edge = width - 7;
+    d.b3DBorder = true;
+  }
+  constexpr double twips = platform::kTwipsPerPixel;
+  box->SetBoundsTwips(box->LeftTwips(), box->TopTwips(), width * twips, height * twips);
+  d.nWidth = OuterWidth(*box);
+  d.nScrollEdge = edge;
+  d.PrepareCharacterSet();
+}
+
+void CElectronicDisplay::Cls(const Variant& vContainer) {
+  platform::PictureBox* target = impl_->oContainer.get();
+  if (!vContainer.IsMissing()) {
+    if (!vContainer.IsObject()) automation::RuntimeError::Raise(automation::RuntimeError::kTypeMismatch, "Cls");
+    const automation::ObjectRef object = vContainer.ToObject();
+    target = dynamic_cast<platform::PictureBox*>(object.get());
+    if (object && !target) automation::RuntimeError::Raise(automation::RuntimeError::kTypeMismatch, "Cls");
+  }
+  impl_->Cls(target);
+}
+
+platform::Colour CElectronicDisplay::ForeColor() const { return impl_->nForeColor; }
+
+void CElectronicDisplay::ForeColor(platform::Colour nColor) {
+  impl_->nForeColor = nColor;
+  impl_->PrepareCharacterSet();
+}
+
+platform::Colour CElectronicDisplay::BackColor() const { return impl_->nBackColor; }
+
+void CElectronicDisplay::BackColor(platform::Colour nColor) {
+  impl_->nBackColor = nColor;
+  impl_->PrepareCharacterSet();
+}
+
+// A cancelled dialog answers the colour it started from, so nothing changes.
+void CElectronicDisplay::SelectForeColor() {
+  platform::CommonDialog& dialog = *impl_->oForm->CommonDialog1;
+  dialog.Flags(1);
+  dialog.Color(impl_->nForeColor);
+  dialog.ShowColor();
+  if (dialog.Color() != impl_->nForeColor) ForeColor(dialog.Color());
+}
+
+void CElectronicDisplay::SelectBackColor() {
+  platform::CommonDialog& dialog = *impl_->oForm->CommonDialog1;
+  dialog.Flags(1);
+  dialog.Color(impl_->nBackColor);
+  dialog.ShowColor();
+  if (dialog.Color() != impl_->nBackColor) BackColor(dialog.Color());
+}
+
+// Calls the client's routine by name on the form that holds the container.
+// Only a form without the routine gets the advice to write one; an error the
+// routine raises itself is passed on under the product's name.
+void CElectronicDisplay::NotifyDisplayFinishedEvent() {
+  const automation::ObjectRef self = Self();
+  impl_->StopTimers();
+  if (!impl_->oContainer) {
+    const AutomationError notSet = automation::RuntimeError::Make(automation::RuntimeError::kObjectNotSet);
+    throw AutomationError(notSet.Number(), automation::kProductName, notSet.Description());
+  }
+  const automation::ObjectRef parent = impl_->oContainer->Parent();
+  std::vector<Variant> arguments{Variant(self)};
+  try {
+    parent->CallByRef(kFinishedRoutine, arguments);
+  } catch (const AutomationError& error) {
+    const auto* form = dynamic_cast<const platform::Form*>(parent.get());
+    const bool hasRoutine = form ? form->HasRoutine(kFinishedRoutine) : parent->HasMember(kFinishedRoutine);
+    if (error.Number() == automation::RuntimeError::kNotSupported && !hasRoutine) {
+      Raise(kErrNoFinishedRoutine,
+            "In order to use NotifyWhenFinished, you have to code a 'Public Sub DorvelElectronicDisplay_Finished' "
+            "routine in your form.");
+    }
+    throw AutomationError(error.Number(), automation::kProductName, error.Description());
+  }
+}
+
+std::int16_t CElectronicDisplay::Interval() const {
+  return static_cast<std::int16_t>(impl_->oForm->timScroll->Interval());
+}
+
+// A negative interval is kept but refused by the timer, which raises 380.
+void CElectronicDisplay::Interval(std::int16_t nInterval) {
+  impl_->nInterval = nInterval;
+  impl_->oForm->timScroll->Interval(nInterval);
+  impl_->nTimerInterval = nInterval;
+}
+
+std::int16_t CElectronicDisplay::ScrollAmount() const { return impl_->nScrollAmount; }
+void CElectronicDisplay::ScrollAmount(std::int16_t nAmount) { impl_->nScrollAmount = nAmount; }
+
+bool CElectronicDisplay::NotifyWhenFinished() const { return impl_->bNotify == automation::AsBoolean(true); }
+void CElectronicDisplay::NotifyWhenFinished(bool bNotify) { impl_->bNotify = automation::AsBoolean(bNotify); }
+
+// An argument whose text is empty (an empty string, Empty) ends a timed pause.
+void CElectronicDisplay::Pause(const Variant& vInterval) {
+  if (vInterval.IsMissing()) {
+    impl_->StopTimers();
+    return;
+  }
+  const std::int32_t seconds = vInterval.ToString().empty() ? 0 : vInterval.ToLong();
+  impl_->oForm->PauseInterval(seconds);
+}
+
+void CElectronicDisplay::Restart() { impl_->StartTimer(); }
+
+bool CElectronicDisplay::ShowGrid() const { return impl_->bShowGrid; }
+
+void CElectronicDisplay::ShowGrid(bool bShowGrid) {
+  impl_->bShowGrid = bShowGrid;
+  impl_->PrepareCharacterSet();
+  impl_->Cls(nullptr);
+}
+
+std::int16_t CElectronicDisplay::Effect() const { return impl_->nEffect; }
+
+// The effects that act on what is shown start at once; the others wait for the next caption.
+void CElectronicDisplay::Effect(std::int16_t nEffect) {
+  impl_->nEffect = nEffect;
+  if ((nEffect >= 10 && nEffect <= 17) || (nEffect >= 26 && nEffect <= 33)) impl_->BeginEffect();
+}
+
+void CElectronicDisplay::Animate(std::int16_t& nCount) { impl_->Animate(nCount); }
+
+std::int16_t CElectronicDisplay::NotifyDelay() const { return static_cast<std::int16_t>(impl_->nNotifyDelay / 1000); }
+
+// The delay is kept in 16-bit milliseconds: more than 32 seconds overflows
+// (error 6) and changes nothing; 0 becomes 1 ms.
+void CElectronicDisplay::NotifyDelay(std::int16_t nSeconds) {
+  const std::int32_t milliseconds = std::int32_t{nSeconds} * 1000;
+  if (milliseconds > std::numeric_limits<std::int16_t>::max() || milliseconds < std::numeric_limits<std::int16_t>::min()) {
+    automation::RuntimeError::Raise(automation::RuntimeError::kOverflow, "NotifyDelay");
+  }
+  impl_->nNotifyDelay = static_cast<std::int16_t>(milliseconds == 0 ? 1 : milliseconds);
+  impl_->oForm->timNotify->Interval(impl_->nNotifyDelay);
+}
+
+std::int16_t CElectronicDisplay::FlashCount() const { return impl_->nFlashCount; }
+void CElectronicDisplay::FlashCount(std::int16_t nCount) { impl_->nFlashCount = nCount; }
+
+frmElectronicDisplay& CElectronicDisplay::DisplayForm() const { return *impl_->oForm; }
+
+const automation::InterfaceInfo& CElectronicDisplay::InterfaceTable() {
+  using D = CElectronicDisplay;
+  static const automation::InterfaceInfo info = [] {
+    const auto integer = [](std::int16_t value) { return Variant(value); };
+    const auto colour = [](platform::Colour value) { return Variant(static_cast<std::int32_t>(value)); };
+    const auto toColour = [](const Variant& v) { return static_cast<platform::Colour>(v.ToLong()); };
+    automation::InterfaceBuilder<D> b;
+    b.Names("_CElectronicDisplay", "CElectronicDisplay", "{C78B5FDD-0909-11D0-A1DE-444553540000}",
+            "{C78B5FDE-0909-11D0-A1DE-444553540000}", "Dorvel Electronic Message Display");
+    b.Method("Shutdown", {}, [](D& d, std::span<Variant>) { d.Shutdown(); return Variant(); }, 0x6003001C,
+             "Terminates an Electronic Message Display object after performing all the necessary clean-up routines.")
+        .Let("Caption", VariantType::String, [](D& d, const Variant& v) { d.Caption(v.ToString()); }, 0x68030020,
+             "Sets or returns a string value that determines the information displayed by the Electronic Display "
+             "control.")
+        .Get("Caption", VariantType::String, [](D& d) { return Variant(d.Caption()); }, 0x68030020,
+             "Sets or returns a string value that determines the information displayed by the Electronic Display "
+             "control.")
+        .SetRef("Container",
+                [](D& d, const Variant& v) { d.Container(v.IsObject() ? v.ToObject() : nullptr); }, 0x68030028,
+                "Sets the PictureBox control that is being used for the Electronic Display control.")
+        .Method("Cls", {Parameter{"vContainer", VariantType::Empty, true}},
+                [](D& d, std::span<Variant> a) {
+                  d.Cls(a.empty() ? Variant::Missing() : a[0]);
+                  return Variant();
+                },
+                0x6003002C, "Clears the contents of the Electronic Message Display.")
+        .Property("ForeColor", VariantType::Long, [colour](D& d) { return colour(d.ForeColor()); },
+                  [toColour](D& d, const Variant& v) { d.ForeColor(toColour(v)); }, 0x68030030,
+                  "Sets or returns a value that determines the color of the message text characters.")
+        .Method("SelectForeColor", {}, [](D& d, std::span<Variant>) { d.SelectForeColor(); return Variant(); },
+                0x60030038,
+                "Opens up a common dialog color selection window and allows you to select a color for the message "
+                "text.")
+        .Property("BackColor", VariantType::Long, [colour](D& d) { return colour(d.BackColor()); },
+                  [toColour](D& d, const Variant& v) { d.BackColor(toColour(v)); }, 0x6803003C,
+                  "Sets or returns the background color of the Electronic Display.")
+        .Method("SelectBackColor", {}, [](D& d, std::span<Variant>) { d.SelectBackColor(); return Variant(); },
+                0x60030044,
+                "Opens up a common dialog color selection window and allows you to select a color for the "
+                "background of the message.")
+        .Method("NotifyDisplayFinishedEvent", {},
+                [](D& d, std::span<Variant>) { d.NotifyDisplayFinishedEvent(); return Variant(); }, 0x60030048)
+        .Property("Interval", VariantType::Integer, [integer](D& d) { return integer(d.Interval()); },
+                  [](D& d, const Variant& v) { d.Interval(v.ToInteger()); }, 0x6803004C,
+                  "Sets or returns a value that determines the number of milliseconds between control updates when "
+                  "using special effects.")
+        .Property("ScrollAmount", VariantType::Integer, [integer](D& d) { return integer(d.ScrollAmount()); },
+                  [](D& d, const Variant& v) { d.ScrollAmount(v.ToInteger()); }, 0x68030054,
+                  "Sets or returns a value specifying the amount the letters move when scrolling.")
+        // A Boolean arrives as -1 or 0; any other number is kept as it is and arms nothing.
+        .Property("NotifyWhenFinished", VariantType::Boolean,
+                  [](D& d) { return Variant(d.impl_->bNotify != 0); },
+                  [](D& d, const Variant& v) {
+                    d.impl_->bNotify = v.Type() == VariantType::Boolean ? automation::AsBoolean(v.ToBool())
+                                                                        : v.ToInteger();
+                  },
+                  0x6803005C, "Sets or returns a value that specifies whether or not the callback mechanism is switched on.")
+        .Method("Pause", {Parameter{"vInterval", VariantType::Empty, true}},
+                [](D& d, std::span<Variant> a) {
+                  d.Pause(a.empty() ? Variant::Missing() : a[0]);
+                  return Variant();
+                },
+                0x60030064, "Suspends the scrolling of the message.")
+        .Method("Restart", {}, [](D& d, std::span<Variant>) { d.Restart(); return Variant(); }, 0x60030068,
+                "Restarts the message scrolling after it has been suspended with the Pause method.")
+        .Property("ShowGrid", VariantType::Boolean, [](D& d) { return Variant(d.ShowGrid()); },
+                  [](D& d, const Variant& v) { d.ShowGrid(v.ToBool()); }, 0x6803006C,
+                  "Sets or returns a value that determines whether unlit cells of the letters are displayed.")
+        .Property("Effect", VariantType::Integer, [integer](D& d) { return integer(d.Effect()); },
+                  [](D& d, const Variant& v) { d.Effect(v.ToInteger()); }, 0x68030074,
+                  "Specifies the special effect used to display or erase the message in the Electronic Display "
+                  "control.")
+        .Method("Animate", {Parameter{"nCount", VariantType::Integer, false, true}},
+                [](D& d, std::span<Variant> a) {
+                  std::int16_t count = a[0].ToInteger();
+                  d.Animate(count);
+                  return Variant();
+                },
+                0x6003007C)
+        .Property("NotifyDelay", VariantType::Integer, [integer](D& d) { return integer(d.NotifyDelay()); },
+                  [](D& d, const Variant& v) { d.NotifyDelay(v.ToInteger()); }, 0x68030080,
+                  "Sets or returns a value specifying the number of seconds to wait before issuing a callback after "
+                  "a special effect has finished.")
+        .Property("FlashCount", VariantType::Integer, [integer](D& d) { return integer(d.FlashCount()); },
+                  [](D& d, const Variant& v) { d.FlashCount(v.ToInteger()); }, 0x68030088,
+                  "Sets or returns a value that determines the number of times a message will flash when using the "
+                  "flashing message special effect.");
+    return b.Build();
+  }();
+  return info;
+}
+
+void CElectronicDisplay::Register() {
+  automation::ClassRegistry::Instance().Register(InterfaceTable(), [] { return Create(); });
+}
+
+}  // namespace msgdisplay

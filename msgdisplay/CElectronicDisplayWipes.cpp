@@ -1,0 +1,152 @@
+// The effects that reveal the message in place (18 to 25), erase the display
+// (26 to 33, most of them the reveals run on a blank work picture) and flashing.
+// C is the container, P the work picture, S the coloured set; W, L and R are
+// the width and the layout's ends, o the x correction.
+#include "msgdisplay/CElectronicDisplayImpl.h"
+
+#include <algorithm>
+#include <limits>
+
+namespace msgdisplay {
+
+namespace {
+constexpr int kRows = CharacterSet::kCellHeight;
+}  // namespace
+
+void CElectronicDisplay::Impl::WipeDown(std::int16_t s) {
+  if (!CheckWipeStep(s)) return;
+  const int o = nEffectOffset;
+  Copy(C(), 0, 0, nWidth - o, 3 * s, P(), o, 0);
+}
+
+void CElectronicDisplay::Impl::WipeUp(std::int16_t s) {
+  if (!CheckWipeStep(s)) return;
+  const int o = nEffectOffset, y = 27 - 3 * s;
+  Copy(C(), 0, y, nWidth - o, 3 * s, P(), o, y);
+}
+
+void CElectronicDisplay::Impl::WipeTopBottomInward(std::int16_t s) {
+  if (!CheckWipeStep(s)) return;
+  const int o = nEffectOffset, y = 27 - 3 * s;
+  Copy(C(), 0, 0, nWidth - o, 3 * s, P(), o, 0);
+  Copy(C(), 0, y, nWidth - o, 3 * s, P(), o, y);
+}
+
+// From the middle rows up and down: four steps.
+void CElectronicDisplay::Impl::WipeCentreRowsOutward(std::int16_t s) {
+  if (s == 1) {
+    PrepareWorkPicture();
+    nEffectOffset = b3DBorder ? 2 : 0;
+  }
+  if (s > 4) {
+    FinishEffect();
+    return;
+  }
+  const int o = nEffectOffset, y = 15 - 3 * s;
+  Copy(C(), 0, y, nWidth - o, 3 * s, P(), o, y);
+  Copy(C(), 0, 12, nWidth - o, 3 * s, P(), o, 12);
+}
+
+// The sideways reveals uncover three dot columns per step on each side they
+// work on. The step that finishes a one-sided reveal still makes its copy.
+void CElectronicDisplay::Impl::WipeLeft(std::int16_t s) {
+  if (s == 1) {
+    PrepareWorkPicture();
+    nEffectOffset = b3DBorder ? 2 : 0;
+  }
+  CheckWipeWidth(s);
+  const int o = nEffectOffset;
+  const std::int64_t a = nTextRight - 9 * std::int64_t{s};
+  Copy(C(), a - o, 0, nTextRight - o, kRows, P(), a, 0);
+}
+
+void CElectronicDisplay::Impl::WipeRight(std::int16_t s) {
+  if (s == 1) {
+    PrepareWorkPicture();
+    nEffectOffset = b3DBorder ? -2 : 0;
+  }
+  CheckWipeWidth(s);
+  const int o = nEffectOffset;
+  Copy(C(), nTextLeft + o, 0, 9 * std::int64_t{s}, kRows, P(), nTextLeft, 0);
+}
+
+void CElectronicDisplay::Impl::WipeEndsInward(std::int16_t s) {
+  if (s == 1) {
+    PrepareWorkPicture();
+    nEffectOffset = b3DBorder ? -2 : 0;
+  }
+  if (s >= 2 && nTextRight - nTextLeft < 18 * std::int64_t{s} - 18) {
+    FinishEffect();
+    return;
+  }
+  const int o = nEffectOffset;
+  const std::int64_t c = 9 * std::int64_t{s}, a = nTextRight - c;
+  Copy(C(), nTextLeft + o, 0, c, kRows, P(), nTextLeft, 0);
+  Copy(C(), a + o, 0, nTextRight - o, kRows, P(), a, 0);
+}
+
+// From the middle outward; with a 3-D border it ends one dot column right of
+// the static place, as it always has.
+void CElectronicDisplay::Impl::WipeCentreOutward(std::int16_t s) {
+  if (s == 1) {
+    PrepareWorkPicture();
+    nEffectOffset = b3DBorder ? 1 : 0;
+  }
+  if (s >= 2 && nTextRight - nTextLeft < 18 * std::int64_t{s}) {
+    FinishEffect();
+    return;
+  }
+  const int o = nEffectOffset;
+  const std::int64_t m = ((nTextLeft + (nTextRight - nTextLeft) / 2) / 3) * 3;
+  const std::int64_t c = 9 * std::int64_t{s};
+  Copy(C(), m + o - c, 0, c, kRows, P(), m - c, 0);
+  Copy(C(), m + o, 0, c, kRows, P(), m, 0);
+}
+
+// One blank cell per step, from the right end leftward.
+void CElectronicDisplay::Impl::EraseCellsLeftward(std::int16_t s) {
+  if (s == 1) {
+    PrepareWorkPicture();
+    nEffectOffset = b3DBorder ? 2 : 3;
+  }
+  const int o = nEffectOffset;
+  const std::int64_t b = 18 * std::int64_t{s} - 18;
+  if (s >= 2 && (b3DBorder ? nWidth - o < b : nWidth + o < b)) {
+    FinishEffect();
+    return;
+  }
+  Copy(C(), nWidth - 18 * std::int64_t{s}, 0, 18, kRows, P(), o, 0);
+}
+
+// A blank area from the left edge, one cell wider per step.
+void CElectronicDisplay::Impl::EraseCellsRightward(std::int16_t s) {
+  if (s == 1) {
+    PrepareWorkPicture();
+    nEffectOffset = b3DBorder ? 2 : 3;
+  }
+  const int o = nEffectOffset;
+  const std::int64_t w = 18 * std::int64_t{s};
+  if (s >= 2 && (b3DBorder ? nWidth - o < w : nWidth + o < w)) {
+    FinishEffect();
+    return;
+  }
+  Copy(C(), 0, 0, w, kRows, P(), o, 0);
+}
+
+// Shown and hidden phases by turns. The last shown phase makes the effect
+// static; the next tick then stops the timers (or the notice already has).
+void CElectronicDisplay::Impl::FlashStep(std::int16_t) {
+  bFlashOn = !bFlashOn;
+  if (!bFlashOn) {
+    Cls(nullptr);
+    return;
+  }
+  LayOutCaption(nullptr);
+  nFlashCount = static_cast<std::int16_t>(std::max(nFlashCount - 1, int{std::numeric_limits<std::int16_t>::min()}));
+  if (nFlashCount < 1) {
+    nEffect = 1;
+    ScheduleNotice();
+  }
+}
+
+}  // namespace msgdisplay
