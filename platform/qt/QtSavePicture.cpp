@@ -1,0 +1,49 @@
+// SavePicture and LoadPicture on QImage's PNG and BMP codecs.
+#include <QFileInfo>
+#include <QImage>
+#include <QSaveFile>
+#include <QString>
+
+#include "automation/AutomationError.h"
+#include "platform/qt/GuiApplication.h"
+#include "platform/qt/ImageConversion.h"
+#include "platform/raster/Image.h"
+#include "platform/raster/SavePicture.h"
+
+namespace platform {
+
+namespace {
+
+const char* FormatFor(const QString& path) {
+  return path.endsWith(QLatin1String(".bmp"), Qt::CaseInsensitive) ? "BMP" : "PNG";
+}
+
+}  // namespace
+
+void SavePicture(const Image& image, const std::string& path) {
+  EnsureGuiApplication();  // Qt's image codecs are plug-ins found through the application
+  const QString name = QString::fromStdString(path);
+  const QImage picture = ToQImage(image);
+  // QSaveFile writes beside the target and renames over it on commit; a file
+  // that is not committed is removed, so a failure leaves nothing behind.
+  QSaveFile file(name);
+  const bool saved = !image.Empty() && file.open(QIODevice::WriteOnly) &&
+                     picture.save(&file, FormatFor(name)) && file.commit();
+  if (!saved) {
+    file.cancelWriting();
+    automation::RuntimeError::Raise(automation::RuntimeError::kPathFileAccess, path);
+  }
+}
+
+Image LoadPicture(const std::string& path) {
+  EnsureGuiApplication();
+  const QString name = QString::fromStdString(path);
+  if (!QFileInfo(name).isFile())
+    automation::RuntimeError::Raise(automation::RuntimeError::kFileNotFound, path);
+  QImage picture;
+  if (!picture.load(name) || picture.isNull())
+    automation::RuntimeError::Raise(automation::RuntimeError::kInvalidPicture, path);
+  return FromQImage(picture);
+}
+
+}  // namespace platform

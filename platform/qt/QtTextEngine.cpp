@@ -1,0 +1,134 @@
+#include "platform/qt/QtTextEngine.h"
+
+#include <QFont>
+#include <QFontDatabase>
+#include <QFontInfo>
+#include <QFontMetrics>
+#include <QImage>
+#include <QPainter>
+#include <QString>
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+
+#include "platform/qt/DefaultTextEngine.h"
+#include "platform/qt/GuiApplication.h"
+#include "platform/raster/Image.h"
+
+namespace platform {
+
+namespace {
+
+constexpr const char* kFallbackFamily = "DejaVu Sans";
+constexpr double kPixelsPerInch = 96.0;  // 1440 twips an inch / 15 twips a pixel
+constexpr double kPointsPerInch = 72.0;
+
+// One line only: line breaks draw as nothing and take no room.
+QString OneLine(std::string_view text) {
+  QString line = QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+  line.remove(QLatin1Char('\r'));
+  line.remove(QLatin1Char('\n'));
+  return line;
+}
+
+// Height of a line as the run time counts it: ascent + descent + leading,
+// where a font's negative leading counts as none.
+int LineHeight(const QFontMetrics& metrics) {
+  return metrics.height() + std::max(metrics.leading(), 0);
+}
+
+}  // namespace
+
+int QtTextEngine::PixelSizeOf(double points) {
+  if (!std::isfinite(points)) return 1;
+  const double pixels = std::nearbyint(std::clamp(points, 0.0, 10000.0) * kPixelsPerInch / kPointsPerInch);
+  return std::max(static_cast<int>(pixels), 1);
+}
+
+std::string QtTextEngine::ResolvedFamily(const std::string& name) {
+  const auto known = families_.find(name);
+  if (known != families_.end()) return known->second;
+  EnsureGuiApplication();
+  const QString requested = QString::fromStdString(name);
+  QString family;
+  if (!requested.isEmpty() && QFontDatabase::hasFamily(requested)) {
+    family = requested;
+  } else {
+    // Qt's font database asks fontconfig for the substitute of a missing family
+    // ("Arial" gives a metric-compatible sans, "MS Sans Serif" the default sans).
+    QFont probe(requested.isEmpty() ? QString::fromLatin1(kFallbackFamily) : requested);
+    probe.setStyleStrategy(QFont::NoAntialias);
+    family = QFontInfo(probe).family();
+    if (family.isEmpty() || !QFontDatabase::hasFamily(family)) family = QString::fromLatin1(kFallbackFamily);
+  }
+  return families_.emplace(name, family.toStdString()).first->second;
+}
+
+namespace {
+
+QFont MakeQFont(QtTextEngine& engine, const Font& font) {
+  QFont qfont(QString::fromStdString(engine.ResolvedFamily(font.name)));
+  qfont.setPixelSize(QtTextEngine::PixelSizeOf(font.size));
+  qfont.setWeight(font.bold ? QFont::Bold : QFont::Normal);
+  qfont.setItalic(font.italic);
+  qfont.setUnderline(font.underline);
+  qfont.setStrikeOut(font.strikethru);
+  qfont.setStyleStrategy(QFont::StyleStrategy(QFont::NoAntialias | QFont::NoSubpixelAntialias));
+  qfont.setHintingPreference(QFont::PreferFullHinting);
+  return qfont;
+}
+
+}  // namespace
+
+TextExtent QtTextEngine::Measure(const Font& font, std::string_view text) {
+  EnsureGuiApplication();
+  const QFontMetrics metrics(MakeQFont(*this, font));
+  return {metrics.horizontalAdvance(OneLine(text)), LineHeight(metrics)};
+}
+
+void QtTextEngine::Draw(Image& image, int x, int y, const Font& font, std::string_view text,
+                        Colour rgb, bool transparent, Colour backgroundRgb) {
+  EnsureGuiApplication();
+  const QFont qfont = MakeQFont(*this, font);
+  const QFontMetrics metrics(qfont);
+  const QString line = OneLine(text);
+  const int width = metrics.horizontalAdvance(line);
+  const int height = LineHeight(metrics);
+  if (!transparent) image.FillRect(x, y, width, height, backgroundRgb);
+  if (line.isEmpty()) return;
+
+  // Glyphs may reach outside their advance (italic overhang, a leading bearing),
+  // so the text is drawn onto a margin round its cell, then every covered pixel
+  // of that scratch is set in the fore colour.
+  const int margin = height;
+  QImage scratch(width + 2 * margin, height + 2 * margin, QImage::Format_ARGB32_Premultiplied);
+  scratch.fill(Qt::transparent);
+  {
+    QPainter painter(&scratch);
+    painter.setRenderHint(QPainter::Antialiasing, false);
+    painter.setRenderHint(QPainter::TextAntialiasing, false);
+    painter.setFont(qfont);
+    painter.setPen(QColor(255, 255, 255));
+    painter.drawText(QPoint(margin, margin + metrics.ascent()), line);
+  }
+
+  const Colour fore = ResolveColour(rgb);
+  const std::int64_t left = std::int64_t{x} - margin, top = std::int64_t{y} - margin;
+  const std::int64_t firstRow = std::max<std::int64_t>(0, -top);
+  const std::int64_t lastRow = std::min<std::int64_t>(scratch.height(), image.Height() - top);
+  const std::int64_t firstColumn = std::max<std::int64_t>(0, -left);
+  const std::int64_t lastColumn = std::min<std::int64_t>(scratch.width(), image.Width() - left);
+  for (std::int64_t row = firstRow; row < lastRow; ++row) {
+    const auto* covered = reinterpret_cast<const QRgb*>(scratch.constScanLine(static_cast<int>(row)));
+    std::uint32_t* target = image.Row(static_cast<int>(top + row));
+    for (std::int64_t column = firstColumn; column < lastColumn; ++column)
+      if (qAlpha(covered[column]) >= 128) target[left + column] = fore;
+  }
+}
+
+TextEngine& DefaultTextEngine() {
+  static QtTextEngine engine;
+  return engine;
+}
+
+}  // namespace platform

@@ -1,0 +1,240 @@
+#include "platform/raster/Blit.h"
+
+#include <algorithm>
+#include <array>
+#include <cstdint>
+#include <optional>
+#include <vector>
+
+#include "platform/raster/Image.h"
+#include "platform/raster/RasterOp.h"
+#include "platform/raster/RasterOpKernel.h"
+
+namespace platform {
+
+namespace {
+
+using detail::RowKernel;
+
+// The source block a copy reads: the image itself, or a snapshot of the block
+// when the copy writes into the image it reads from.
+class SourceBlock {
+ public:
+  SourceBlock(const Image& image, bool snapshot, int left, int top, int width, int height) {
+    if (!snapshot) {
+      first_ = image.Row(top) + left;
+      stride_ = static_cast<std::size_t>(image.Width());
+      return;
+    }
+    copy_.resize(static_cast<std::size_t>(width) * height);
+    for (int row = 0; row < height; ++row)
+      std::copy_n(image.Row(top + row) + left, width, copy_.data() + static_cast<std::size_t>(row) * width);
+    first_ = copy_.data();
+    stride_ = static_cast<std::size_t>(width);
+  }
+
+  // Row `row` of the block (0 is its top), from its left column.
+  const std::uint32_t* Row(int row) const { return first_ + row * stride_; }
+
+ private:
+  const std::uint32_t* first_ = nullptr;
+  std::size_t stride_ = 0;
+  std::vector<std::uint32_t> copy_;
+};
+
+bool Overlap(int a, int aLength, int b, int bLength) { return a < b + bLength && b < a + aLength; }
+
+// Stretch sampling along one axis: destination index i of a block of `size`
+// reads source index sourceStart + floor((2i + 1) * sourceSize / (2 * size)).
+// Writes those offsets (without sourceStart) for i in [lo, hi) to `out`,
+// stepping the numerator rather than dividing for each index.
+void SampleOffsets(std::int64_t lo, std::int64_t hi, int size, int sourceSize, int* out) {
+  const std::int64_t denominator = 2 * std::int64_t{size};
+  const std::int64_t numerator = (2 * lo + 1) * sourceSize;
+  std::int64_t offset = numerator / denominator, remainder = numerator % denominator;
+  const std::int64_t stepQuotient = 2 * std::int64_t{sourceSize} / denominator;
+  const std::int64_t stepRemainder = 2 * std::int64_t{sourceSize} % denominator;
+  for (std::int64_t i = lo; i < hi; ++i) {
+    *out++ = static_cast<int>(offset);
+    offset += stepQuotient;
+    remainder += stepRemainder;
+    if (remainder >= denominator) {
+      remainder -= denominator;
+      ++offset;
+    }
+  }
+}
+
+// The kept samples of one axis: destination indices first .. first + count - 1,
+// whose places lie in the destination and whose samples sourceStart +
+// offsets[k] lie in the source. Samples grow with the index, so they are one run.
+struct Samples {
+  int first = 0;
+  int count = 0;
+  const int* offsets = nullptr;
+  int sourceStart = 0;
+  int Source(int k) const { return sourceStart + offsets[k]; }
+};
+
+// Offsets for whole blocks, kept for the last few sizes: a caption stretches
+// cell after cell of the same size, so it computes them once. A lookup may
+// replace an entry, so only the latest answer stays valid.
+class SampleCache {
+ public:
+  static constexpr int kLargest = 4096;  // larger blocks are sampled afresh each time
+
+  const std::vector<int>& For(int size, int sourceSize) {
+    for (Entry& entry : entries_)
+      if (entry.size == size && entry.sourceSize == sourceSize) return entry.offsets;
+    Entry& entry = entries_[next_];
+    next_ = (next_ + 1) % entries_.size();
+    entry.size = size;
+    entry.sourceSize = sourceSize;
+    entry.offsets.resize(static_cast<std::size_t>(size));
+    SampleOffsets(0, size, size, sourceSize, entry.offsets.data());
+    return entry.offsets;
+  }
+
+ private:
+  struct Entry {
+    int size = 0;
+    int sourceSize = 0;
+    std::vector<int> offsets;
+  };
+  std::array<Entry, 4> entries_;
+  std::size_t next_ = 0;
+};
+
+// `scratch` holds the offsets when the block is too large to cache.
+Samples SampleAxis(int start, int size, int limit, int sourceStart, int sourceSize, int sourceLimit,
+                   SampleCache& cache, std::vector<int>& scratch) {
+  const std::int64_t lo = std::max<std::int64_t>(0, -std::int64_t{start});
+  const std::int64_t hi = std::min<std::int64_t>(size, std::int64_t{limit} - start);
+  if (lo >= hi) return {};
+  const int* offsets = nullptr;  // offsets[i - lo] for i in [lo, hi)
+  if (size <= SampleCache::kLargest) {
+    offsets = cache.For(size, sourceSize).data() + lo;
+  } else {
+    scratch.resize(static_cast<std::size_t>(hi - lo));
+    SampleOffsets(lo, hi, size, sourceSize, scratch.data());
+    offsets = scratch.data();
+  }
+  // Trim the ends whose samples fall outside the source (in 64 bits: start
+  // plus offset can leave the int range).
+  const int* begin = offsets;
+  const int* end = offsets + (hi - lo);
+  begin = std::partition_point(begin, end, [&](int offset) { return std::int64_t{sourceStart} + offset < 0; });
+  end = std::partition_point(begin, end, [&](int offset) { return std::int64_t{sourceStart} + offset < sourceLimit; });
+  if (begin == end) return {};
+  return {static_cast<int>(lo + (begin - offsets)), static_cast<int>(end - begin), begin, sourceStart};
+}
+
+struct Operands {
+  Image* destination = nullptr;
+  Image* source = nullptr;
+  RowKernel kernel = nullptr;
+  bool sourceCopy = false;  // the result is the source alone
+};
+
+std::optional<Operands> Resolve(HDC destination, HDC source, std::uint32_t rop) {
+  const std::optional<std::uint8_t> table = TruthTableOf(rop);
+  if (!table) return std::nullopt;
+  Operands operands{DeviceContexts::Lookup(destination), DeviceContexts::Lookup(source),
+                    detail::RowKernelFor(*table), (*table & 0x0F) == 0x0C};
+  if (operands.destination == nullptr || operands.source == nullptr) return std::nullopt;
+  return operands;
+}
+
+}  // namespace
+
+int BitBlt(HDC destination, int x, int y, int width, int height, HDC source, int sourceX,
+           int sourceY, std::uint32_t rop) {
+  if (width <= 0 || height <= 0) return 0;
+  const std::optional<Operands> operands = Resolve(destination, source, rop);
+  if (!operands) return 0;
+  Image& target = *operands->destination;
+  const Image& origin = *operands->source;
+
+  // Clip the block against the destination's and then the source's top-left
+  // edges, moving both corners together, then against both far edges.
+  std::int64_t dx = x, dy = y, sx = sourceX, sy = sourceY, w = width, h = height;
+  auto clipLeading = [](std::int64_t& a, std::int64_t& b, std::int64_t& length) {
+    if (a < 0) { b -= a; length += a; a = 0; }
+    if (b < 0) { a -= b; length += b; b = 0; }
+  };
+  clipLeading(dx, sx, w);
+  clipLeading(dy, sy, h);
+  w = std::min({w, target.Width() - dx, origin.Width() - sx});
+  h = std::min({h, target.Height() - dy, origin.Height() - sy});
+  if (w <= 0 || h <= 0) return 0;
+
+  const int left = static_cast<int>(dx), top = static_cast<int>(dy);
+  const int sourceLeft = static_cast<int>(sx), sourceTop = static_cast<int>(sy);
+  const int columns = static_cast<int>(w), rows = static_cast<int>(h);
+  const bool snapshot = &target == &origin && Overlap(left, columns, sourceLeft, columns) &&
+                        Overlap(top, rows, sourceTop, rows);
+  const SourceBlock read(origin, snapshot, sourceLeft, sourceTop, columns, rows);
+  for (int row = 0; row < rows; ++row) operands->kernel(target.Row(top + row) + left, read.Row(row), columns);
+  return 1;
+}
+
+int StretchBlt(HDC destination, int x, int y, int width, int height, HDC source, int sourceX,
+               int sourceY, int sourceWidth, int sourceHeight, std::uint32_t rop) {
+  if (width <= 0 || height <= 0 || sourceWidth <= 0 || sourceHeight <= 0) return 0;
+  const std::optional<Operands> operands = Resolve(destination, source, rop);
+  if (!operands) return 0;
+  Image& target = *operands->destination;
+  const Image& origin = *operands->source;
+
+  // Kept from call to call: a caption draws one stretch per character.
+  // Each axis has its own cache, so sampling one never evicts the other's offsets.
+  struct Scratch {
+    SampleCache columnCache, rowCache;
+    std::vector<int> columns, rows;  // offsets of blocks too large to cache
+    std::vector<std::uint32_t> offsets, line;
+  };
+  thread_local Scratch scratch;
+  const Samples columns = SampleAxis(x, width, target.Width(), sourceX, sourceWidth, origin.Width(),
+                                     scratch.columnCache, scratch.columns);
+  const Samples rows = SampleAxis(y, height, target.Height(), sourceY, sourceHeight, origin.Height(),
+                                  scratch.rowCache, scratch.rows);
+  if (columns.count == 0 || rows.count == 0) return 0;
+
+  const int sourceLeft = columns.Source(0);
+  const int sourceTop = rows.Source(0);
+  const int sourceColumns = columns.Source(columns.count - 1) - sourceLeft + 1;
+  const int sourceRows = rows.Source(rows.count - 1) - sourceTop + 1;
+  const SourceBlock read(origin, &target == &origin, sourceLeft, sourceTop, sourceColumns, sourceRows);
+
+  const int count = columns.count;
+  // Column offsets from the block's left edge, copied so the inner loop is
+  // one indexed load and one store a pixel.
+  scratch.offsets.resize(static_cast<std::size_t>(count));
+  std::uint32_t* const offsets = scratch.offsets.data();
+  for (int i = 0; i < count; ++i) offsets[i] = static_cast<std::uint32_t>(columns.Source(i) - sourceLeft);
+  if (!operands->sourceCopy) scratch.line.resize(static_cast<std::size_t>(count));
+  std::uint32_t* const line = scratch.line.data();
+
+  std::uint32_t* const first = target.Row(y + rows.first) + (x + columns.first);
+  const std::size_t stride = static_cast<std::size_t>(target.Width());
+  int sampledRow = -1;
+  for (int k = 0; k < rows.count; ++k) {
+    std::uint32_t* const to = first + k * stride;
+    const int sourceRow = rows.Source(k) - sourceTop;
+    const std::uint32_t* from = read.Row(sourceRow);
+    // A plain copy samples straight into the destination; any other code
+    // samples the row once into a line and combines it from there.
+    if (operands->sourceCopy) {
+      for (int i = 0; i < count; ++i) to[i] = from[offsets[i]];
+      continue;
+    }
+    if (sourceRow != sampledRow) {
+      for (int i = 0; i < count; ++i) line[i] = from[offsets[i]];
+      sampledRow = sourceRow;
+    }
+    operands->kernel(to, line, count);
+  }
+  return 1;
+}
+
+}  // namespace platform
