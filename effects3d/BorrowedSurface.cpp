@@ -16,7 +16,17 @@ Colour ColourOf(const Variant& value) { return static_cast<Colour>(value.ToLong(
 }  // namespace
 
 BorrowedSurface::BorrowedSurface(automation::ObjectRef object)
-    : object_(std::move(object)), typed_(dynamic_cast<platform::Surface*>(object_.get())) {}
+    : object_(std::move(object)), last_(object_), typed_(dynamic_cast<platform::Surface*>(object_.get())) {}
+
+bool BorrowedSurface::IsObject(const automation::ObjectRef& other) const {
+  const automation::ObjectRef current = object_ ? object_ : last_.lock();
+  return current && current == other;
+}
+
+void BorrowedSurface::Release() {
+  object_.reset();
+  typed_ = nullptr;
+}
 
 automation::Object& BorrowedSurface::ByName() const {
   if (!object_) automation::RuntimeError::Raise(automation::RuntimeError::kObjectNotSet);

@@ -4,7 +4,11 @@
 // typed members; anything else is reached by name, so an object that lacks a
 // member raises 438 at exactly the read or write that needs it. An empty
 // reference raises 91 at its first use.
+//
+// Between paintings only the surface's identity is kept, not the surface: an
+// effects object held by a form must not keep that form alive.
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <string_view>
 
@@ -19,8 +23,10 @@ class BorrowedSurface {
   BorrowedSurface() = default;
   explicit BorrowedSurface(automation::ObjectRef object);
 
-  const automation::ObjectRef& Object() const { return object_; }
-  bool IsObject(const automation::ObjectRef& other) const { return object_ && object_ == other; }
+  // Whether `other` is the surface borrowed now or last.
+  bool IsObject(const automation::ObjectRef& other) const;
+  // Lets go of the surface once a painting ends, remembering which it was.
+  void Release();
 
   std::int16_t ScaleMode() const;
   void ScaleMode(std::int16_t mode);
@@ -77,6 +83,7 @@ class BorrowedSurface {
   automation::Object& ByName() const;
 
   automation::ObjectRef object_;
+  std::weak_ptr<automation::Object> last_;
   platform::Surface* typed_ = nullptr;
 };
 

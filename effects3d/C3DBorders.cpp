@@ -17,6 +17,7 @@ void C3D::State::Ring(std::int64_t x, std::int64_t y, std::int64_t across, std::
 // Levels go from the inside out, each inner ring before its outer ring, so
 // where rings meet the later one shows.
 void C3D::State::Border(const automation::ObjectRef& oControl) {
+  Painting painting(*this);
   SetUpSurface(ParentOf(oControl));
   ReadBounds(oControl);
   const std::int64_t L = controlLeft, T = controlTop, W = controlWidth, H = controlHeight;
@@ -34,6 +35,7 @@ void C3D::State::Panel(const automation::ObjectRef& oControl) {
 }
 
 void C3D::State::DropShadow(const automation::ObjectRef& oControl) {
+  Painting painting(*this);
   SetUpSurface(ParentOf(oControl));
   ReadBounds(oControl);
   surface.LineBy(static_cast<double>(std::int64_t{controlLeft} + offset),
@@ -45,6 +47,7 @@ void C3D::State::DropShadow(const automation::ObjectRef& oControl) {
 // Level 0 paints the outermost pixels in the button face; levels 1 to Depth
 // a raised edge inside it and a sunken one Width pixels further in.
 void C3D::State::FormBorder(const automation::ObjectRef& oForm) {
+  Painting painting(*this);
   SetUpSurface(oForm);
   const std::int64_t sl = automation::ToLong(surface.ScaleLeft());
   const std::int64_t st = automation::ToLong(surface.ScaleTop());
@@ -66,6 +69,7 @@ void C3D::State::FormBorder(const automation::ObjectRef& oForm) {
 // The end points are read after the surface counts in pixels, so a Line
 // control on it answers in pixels.
 void C3D::State::Line3D(const automation::ObjectRef& oControl) {
+  Painting painting(*this);
   SetUpSurface(ParentOf(oControl));
   automation::Object& line = ControlObject(oControl);
   line.Let("BorderColor", static_cast<std::int32_t>(topLeft));

@@ -112,6 +112,7 @@ bool C3D::State::PrintStyled(std::int16_t captionStyle, const std::string& text,
 
 void C3D::State::Caption(const automation::ObjectRef& oControl, const automation::Variant& vFontSwitch,
                          const automation::Variant& vXOffset, const automation::Variant& vYOffset) {
+  Painting painting(*this);
   SetUpSurface(ParentOf(oControl));
   ReadBounds(oControl);
   automation::Object& control = ControlObject(oControl);

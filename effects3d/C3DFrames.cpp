@@ -47,6 +47,7 @@ void ShortenToFit(BorrowedSurface& surface, std::string& text, double room) {
 }  // namespace
 
 void C3D::State::Frame(const automation::ObjectRef& oControl, std::string& sText, const automation::Variant& bStyle) {
+  Painting painting(*this);
   SetUpSurface(ParentOf(oControl));
   ReadBounds(oControl);
   ApplyFont();

@@ -24,6 +24,7 @@ std::string PercentText(std::int16_t nPercent) {
 }  // namespace
 
 void C3D::State::PercentMeter(const automation::ObjectRef& oControl, std::int16_t nPercent) {
+  Painting painting(*this);
   SetUpSurface(ParentOf(oControl));
   ReadBounds(oControl);
   if (showPercent) ApplyFont();

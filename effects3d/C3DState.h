@@ -42,7 +42,7 @@ struct C3D::State {
   platform::Colour fillColour = 0;
   platform::Colour topLeft = 0;
   platform::Colour bottomRight = 0;
-  BorrowedSurface surface;  // the surface of the current or the last painting
+  BorrowedSurface surface;  // the surface of the current painting, and which was the last
   automation::ObjectRef container;
   std::int32_t controlTop = 0, controlLeft = 0, controlWidth = 0, controlHeight = 0;
   std::string savedFontName;
@@ -54,6 +54,18 @@ struct C3D::State {
   bool savedFontBold = false, savedFontUnderline = false, savedFontItalic = false, savedFontStrikethru = false;
   bool savedFontTransparent = false;
   std::int16_t lastPercent = 0;
+
+  // Holds the surface for one painting, and lets go of it however the painting ends.
+  class Painting {
+   public:
+    explicit Painting(State& state) : state_(state) {}
+    ~Painting() { state_.surface.Release(); }
+    Painting(const Painting&) = delete;
+    Painting& operator=(const Painting&) = delete;
+
+   private:
+    State& state_;
+  };
 
   // Sets the style and, from it, the two edge colours.
   void LetStyle(std::int16_t value);

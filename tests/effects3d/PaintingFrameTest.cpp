@@ -87,6 +87,16 @@ TEST(C3DState, ContainerClearsItselfWhenGivenTheLastSurface) {
   EXPECT_EQ(c3d.Container(), nullptr);
   c3d.Container(box);
   EXPECT_EQ(c3d.Container(), box);
+
+  // The object remembers which surface it painted on without keeping it alive.
+  C3D keeper;
+  std::weak_ptr<platform::Form> gone;
+  {
+    auto other = Canvas();
+    keeper.Border(LabelAt(*other, 5, 5, 20, 10));
+    gone = other;
+  }
+  EXPECT_TRUE(gone.expired());
 }
 
 TEST(C3DState, AnEmptyFontTakesTheSurfaceFontAndKeepsIt) {
