@@ -1,7 +1,7 @@
 #pragma once
 // Device-context handles: the number a surface's hDC reports, naming its
 // persistent image for the block copies. Handles are never reused within a run,
-// so a stale one names nothing.
+// so a stale one names nothing. Used from the user-interface thread only.
 #include <cstdint>
 
 namespace platform {

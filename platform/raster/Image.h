@@ -1,6 +1,9 @@
 #pragma once
 // A 32-bit RGB raster: the persistent image of a surface, a picture, a work bitmap.
 // Pixels hold resolved colours as 0x00BBGGRR; (0, 0) is the top-left pixel.
+// Colours handed to the constructor, Fill, FillRect, Resize and SetPixel are
+// resolved first (ResolveColour), so a system colour draws as its RGB value.
+// Code that writes through Row() stores resolved colours (fourth byte 0).
 #include <cstdint>
 #include <vector>
 

@@ -21,7 +21,8 @@ inline constexpr std::uint32_t WHITENESS = 0x00FF0062;    // 1
 // have no traditional names; 0x00220326, 0x007700E6, 0x00990066, 0x00AA0029, 0x00DD0228.
 
 // The truth-table byte of a code (its bits 16 to 23), or nothing when the
-// code also depends on a brush pattern and so is not one of the sixteen.
+// code also depends on a brush pattern and so is not one of the sixteen, or
+// has any of bits 24 to 31 set. Bits 0 to 15 are not looked at.
 std::optional<std::uint8_t> TruthTableOf(std::uint32_t rop);
 
 // Applies a truth table to one pixel: bit (2*s + d) of the table is the

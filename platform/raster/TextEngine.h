@@ -29,7 +29,8 @@ class TextEngine {
 
 // The engine in use: the Qt engine unless a test installed another.
 TextEngine& CurrentTextEngine();
-// Installs `engine` (not owned) and returns the previous one; nullptr restores the default.
+// Installs `engine` (not owned) and returns the previous one (nullptr when the
+// default was in use); nullptr restores the default.
 TextEngine* InstallTextEngine(TextEngine* engine);
 
 }  // namespace platform
