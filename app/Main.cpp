@@ -4,6 +4,8 @@
 #include "app/modSettings.h"
 #include "app/modWindow.h"
 #include "automation/AutomationError.h"
+#include "automation/Rounding.h"
+#include "effects3d/C3D.h"
 #include "lcd/CLCD.h"
 #include "platform/forms/App.h"
 #include "platform/forms/Services.h"
@@ -49,6 +51,7 @@ constexpr Place kButtons[] = {{2010, 30, 465, 315}, {2490, 30, 465, 315}, {2970,
 constexpr const char* kButtonCaptions[] = {"E", "O", "X"};
 
 constexpr platform::Colour kGreen = 65280;
+constexpr platform::Colour kActiveTitleBar = 0x80000002;
 
 // Which reading each memory read-out shows, Scan(0) to Scan(5).
 constexpr std::size_t kScanReading[] = {1, 3, 5, 0, 2, 4};
@@ -115,12 +118,16 @@ void Main::Form_Load() {
   Command1->Caption(Height() < kCompactBelow ? "E" : "C");
   Command2->Caption(modWindow::bOnTop != 0 ? "F" : "O");
 
+  o3D = std::make_shared<effects3d::C3D>();
+  DressHeadings();
+
   Label2[0]->Caption(modSystemInfo::GetRegisteredOwner());
   Label2[1]->Caption(modSystemInfo::GetRegisteredOrganization());
   Label2[2]->Caption(modSystemInfo::GetProcessorInfo());
   Label2[3]->Caption(modSystemInfo::GetOSName());
   Label2[4]->Caption(modSystemInfo::GetOSBuild());
   Label2[5]->Caption(modSystemInfo::GetOSVersion());
+  DressIdentification();
 
   const platform::DateTime now = platform::Services::CurrentClock().Now();
   oDateLCD = std::make_shared<lcd::CLCD>();
@@ -148,10 +155,33 @@ void Main::Form_Load() {
 
 void Main::Form_Resize() { RefreshForm(*this); }
 
+// A label's caption with a drop shadow, in the title-bar colour and the
+// label's own font. The headings set Style 5; the identification labels keep it.
+void Main::DressCaption(const std::shared_ptr<platform::Label>& label, bool setStyle) {
+  o3D->ForeColor(kActiveTitleBar);
+  if (setStyle) o3D->Style(5);
+  o3D->Shadow(0);
+  o3D->FontName(label->FontName());
+  o3D->FontSize(automation::ToInteger(label->FontSize()));
+  o3D->FontBold(label->FontBold());
+  o3D->FontItalic(label->FontItalic());
+  o3D->Caption(label);
+}
+
+void Main::DressHeadings() {
+  for (auto& label : Label1) DressCaption(label, true);
+}
+
+void Main::DressIdentification() {
+  for (auto& label : Label2) DressCaption(label, false);
+}
+
 void Main::Command1_Click() {
   if (Height() < kCompactBelow) {
     Height(kFullHeight);
     Width(kFullWidth);
+    DressHeadings();
+    DressIdentification();
     Command1->Caption("C");
   } else {
     Height(kCompactHeight);
@@ -197,6 +227,17 @@ void Main::RefreshMemory(bool startUp) {
   for (std::size_t k = 0; k < 6; ++k) {
     oMemoryLCD->Container(Scan[k]);
     oMemoryLCD->Caption(std::to_string(nReadings[kScanReading[k]]));
+  }
+
+  for (std::size_t j = 0; j < 4; ++j) {
+    const std::int64_t load = nReadings[j + 6];
+    o3D->SolidMeter(false);
+    o3D->ForeColor(0);
+    o3D->FontBold(true);
+    o3D->FontSize(10);
+    const platform::Colour colour = MeterColour(load);
+    if (o3D->FillColor() != colour) o3D->FillColor(colour);
+    o3D->PercentMeter(Meter[j], static_cast<std::int16_t>(std::clamp<std::int64_t>(load, -32768, 32767)));
   }
 }
 

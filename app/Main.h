@@ -11,6 +11,9 @@
 #include "platform/forms/PictureBox.h"
 #include "platform/forms/Timer.h"
 
+namespace effects3d {
+class C3D;
+}
 namespace lcd {
 class CLCD;
 }
@@ -37,6 +40,7 @@ class Main : public platform::Form {
   std::shared_ptr<platform::Timer> Timer1;
 
   // The display objects, created at load and kept while the window lives.
+  std::shared_ptr<effects3d::C3D> o3D;
   std::shared_ptr<lcd::CLCD> oDateLCD, oTimeLCD, oMemoryLCD;
 
   // The tick counter and the last memory readings (64-bit cells).
@@ -58,6 +62,9 @@ class Main : public platform::Form {
   void Command3_Click();
   void Timer1_Timer();
   void RefreshMemory(bool startUp);
+  void DressCaption(const std::shared_ptr<platform::Label>& label, bool setStyle);
+  void DressHeadings();
+  void DressIdentification();
 };
 
 }  // namespace app
