@@ -1,5 +1,6 @@
 #include "effects3d/C3D.h"
 
+#include <functional>
 #include <span>
 #include <utility>
 
@@ -252,72 +253,59 @@ automation::InterfaceInfo BuildInterface() {
                 a[1] = Variant(text);
                 return Variant();
               },
-              kFrame, "Draws a 3D frame around a control.")
-      .Let("Style", VariantType::Integer, [](C3D& c, const Variant& v) { c.Style(v.ToInteger()); }, kStyle,
-           "Sets or returns a value representing the type of 3D effect to be used.")
-      .Get("Style", VariantType::Integer, [](C3D& c) { return Variant(c.Style()); }, kStyle,
-           "Sets or returns a value representing the type of 3D effect to be used.")
-      .Let("FontName", VariantType::String, [](C3D& c, const Variant& v) { c.FontName(v.ToString()); }, kFontName,
-           "Sets the font name of the text to be displayed.")
-      .Get("FontName", VariantType::String, [](C3D& c) { return Variant(c.FontName()); }, kFontName,
-           "Sets the font name of the text to be displayed.")
-      .Let("FontSize", VariantType::Integer, [](C3D& c, const Variant& v) { c.FontSize(v.ToInteger()); }, kFontSize,
-           "Sets the font size of the text to be displayed.")
-      .Get("FontSize", VariantType::Integer, [](C3D& c) { return Variant(c.FontSize()); }, kFontSize,
-           "Sets the font size of the text to be displayed.")
-      .Let("FontBold", VariantType::Boolean, [](C3D& c, const Variant& v) { c.FontBold(v.ToBool()); }, kFontBold,
-           "Sets the FontBold attribute of the text to be displayed.")
-      .Get("FontBold", VariantType::Boolean, [](C3D& c) { return Variant(c.FontBold()); }, kFontBold,
-           "Sets the FontBold attribute of the text to be displayed.")
-      .Let("FontUnderline", VariantType::Boolean, [](C3D& c, const Variant& v) { c.FontUnderline(v.ToBool()); },
-           kFontUnderline, "Sets the FontUnderline attribute of the text to be displayed.")
-      .Get("FontUnderline", VariantType::Boolean, [](C3D& c) { return Variant(c.FontUnderline()); }, kFontUnderline,
-           "Sets the FontUnderline attribute of the text to be displayed.")
-      .Let("FontItalic", VariantType::Boolean, [](C3D& c, const Variant& v) { c.FontItalic(v.ToBool()); },
-           kFontItalic, "Sets the FontItalic attribute of the text to be displayed.")
-      .Get("FontItalic", VariantType::Boolean, [](C3D& c) { return Variant(c.FontItalic()); }, kFontItalic,
-           "Sets the FontItalic attribute of the text to be displayed.")
-      .Let("FontStrikethru", VariantType::Boolean, [](C3D& c, const Variant& v) { c.FontStrikethru(v.ToBool()); },
-           kFontStrikethru, "Sets the FontStrikethru attribute of the text to be displayed.")
-      .Get("FontStrikethru", VariantType::Boolean, [](C3D& c) { return Variant(c.FontStrikethru()); },
-           kFontStrikethru, "Sets the FontStrikethru attribute of the text to be displayed.")
-      .Let("ForeColor", VariantType::Long, [](C3D& c, const Variant& v) { c.ForeColor(ColourOf(v)); }, kForeColor,
-           "Sets or returns the color used to display text.")
-      .Get("ForeColor", VariantType::Long, [](C3D& c) { return AsLong(c.ForeColor()); }, kForeColor,
-           "Sets or returns the color used to display text.")
-      .Let("Shadow", VariantType::Integer, [](C3D& c, const Variant& v) { c.Shadow(v.ToInteger()); }, kShadow,
-           "Specifies whether to use light or dark shadows with various 3D effects.")
-      .Get("Shadow", VariantType::Integer, [](C3D& c) { return Variant(c.Shadow()); }, kShadow,
-           "Specifies whether to use light or dark shadows with various 3D effects.")
-      .Let("Depth", VariantType::Integer, [](C3D& c, const Variant& v) { c.Depth(v.ToInteger()); }, kDepth,
-           "Used with Panel and Border methods to specify the depth of the border.")
-      .Get("Depth", VariantType::Integer, [](C3D& c) { return Variant(c.Depth()); }, kDepth,
-           "Used with Panel and Border methods to specify the depth of the border.")
-      .Let("Width", VariantType::Integer, [](C3D& c, const Variant& v) { c.Width(v.ToInteger()); }, kWidth,
-           "Used with Panel and Border methods to specify the width of the border.")
-      .Get("Width", VariantType::Integer, [](C3D& c) { return Variant(c.Width()); }, kWidth,
-           "Used with Panel and Border methods to specify the width of the border.")
-      .Let("Alignment", VariantType::Integer, [](C3D& c, const Variant& v) { c.Alignment(v.ToInteger()); },
-           kAlignment, "Specifies whether the caption of a frame is left-justified, right-justified or centered")
-      .Get("Alignment", VariantType::Integer, [](C3D& c) { return Variant(c.Alignment()); }, kAlignment,
-           "Specifies whether the caption of a frame is left-justified, right-justified or centered")
-      .Let("Offset", VariantType::Integer, [](C3D& c, const Variant& v) { c.Offset(v.ToInteger()); }, kOffset,
-           "Sets or returns the distance between a control and its drop-shadow.")
-      .Get("Offset", VariantType::Integer, [](C3D& c) { return Variant(c.Offset()); }, kOffset,
-           "Sets or returns the distance between a control and its drop-shadow.")
-      .Let("FillColor", VariantType::Long, [](C3D& c, const Variant& v) { c.FillColor(ColourOf(v)); }, kFillColor,
-           "The color of the bar used by the PercentMeter method.")
-      .Get("FillColor", VariantType::Long, [](C3D& c) { return AsLong(c.FillColor()); }, kFillColor,
-           "The color of the bar used by the PercentMeter method.")
-      .Let("ShowPercent", VariantType::Boolean, [](C3D& c, const Variant& v) { c.ShowPercent(v.ToBool()); },
-           kShowPercent, "Specifies whether or not to display the percent numbers in the percentage meter.")
-      .Get("ShowPercent", VariantType::Boolean, [](C3D& c) { return Variant(c.ShowPercent()); }, kShowPercent,
-           "Specifies whether or not to display the percent numbers in the percentage meter.")
-      .Let("SolidMeter", VariantType::Boolean, [](C3D& c, const Variant& v) { c.SolidMeter(v.ToBool()); },
-           kSolidMeter, "Specifies whether or not to draw the percentage meter as a solid bar.")
-      .Get("SolidMeter", VariantType::Boolean, [](C3D& c) { return Variant(c.SolidMeter()); }, kSolidMeter,
-           "Specifies whether or not to draw the percentage meter as a solid bar.")
-      .Get("Container", VariantType::Object, [](C3D& c) { return Variant(c.Container()); }, kContainer,
+              kFrame, "Draws a 3D frame around a control.");
+
+  // A property whose let comes before its get; both share one identifier and one help string.
+  auto letThenGet = [&b](const char* name, VariantType type, std::function<void(C3D&, const Variant&)> let,
+                         std::function<Variant(C3D&)> get, automation::DispId id, const char* help) {
+    b.Let(name, type, std::move(let), id, help).Get(name, type, std::move(get), id, help);
+  };
+  letThenGet("Style", VariantType::Integer, [](C3D& c, const Variant& v) { c.Style(v.ToInteger()); },
+             [](C3D& c) { return Variant(c.Style()); }, kStyle,
+             "Sets or returns a value representing the type of 3D effect to be used.");
+  letThenGet("FontName", VariantType::String, [](C3D& c, const Variant& v) { c.FontName(v.ToString()); },
+             [](C3D& c) { return Variant(c.FontName()); }, kFontName, "Sets the font name of the text to be displayed.");
+  letThenGet("FontSize", VariantType::Integer, [](C3D& c, const Variant& v) { c.FontSize(v.ToInteger()); },
+             [](C3D& c) { return Variant(c.FontSize()); }, kFontSize, "Sets the font size of the text to be displayed.");
+  letThenGet("FontBold", VariantType::Boolean, [](C3D& c, const Variant& v) { c.FontBold(v.ToBool()); },
+             [](C3D& c) { return Variant(c.FontBold()); }, kFontBold,
+             "Sets the FontBold attribute of the text to be displayed.");
+  letThenGet("FontUnderline", VariantType::Boolean, [](C3D& c, const Variant& v) { c.FontUnderline(v.ToBool()); },
+             [](C3D& c) { return Variant(c.FontUnderline()); }, kFontUnderline,
+             "Sets the FontUnderline attribute of the text to be displayed.");
+  letThenGet("FontItalic", VariantType::Boolean, [](C3D& c, const Variant& v) { c.FontItalic(v.ToBool()); },
+             [](C3D& c) { return Variant(c.FontItalic()); }, kFontItalic,
+             "Sets the FontItalic attribute of the text to be displayed.");
+  letThenGet("FontStrikethru", VariantType::Boolean, [](C3D& c, const Variant& v) { c.FontStrikethru(v.ToBool()); },
+             [](C3D& c) { return Variant(c.FontStrikethru()); }, kFontStrikethru,
+             "Sets the FontStrikethru attribute of the text to be displayed.");
+  letThenGet("ForeColor", VariantType::Long, [](C3D& c, const Variant& v) { c.ForeColor(ColourOf(v)); },
+             [](C3D& c) { return AsLong(c.ForeColor()); }, kForeColor, "Sets or returns the color used to display text.");
+  letThenGet("Shadow", VariantType::Integer, [](C3D& c, const Variant& v) { c.Shadow(v.ToInteger()); },
+             [](C3D& c) { return Variant(c.Shadow()); }, kShadow,
+             "Specifies whether to use light or dark shadows with various 3D effects.");
+  letThenGet("Depth", VariantType::Integer, [](C3D& c, const Variant& v) { c.Depth(v.ToInteger()); },
+             [](C3D& c) { return Variant(c.Depth()); }, kDepth,
+             "Used with Panel and Border methods to specify the depth of the border.");
+  letThenGet("Width", VariantType::Integer, [](C3D& c, const Variant& v) { c.Width(v.ToInteger()); },
+             [](C3D& c) { return Variant(c.Width()); }, kWidth,
+             "Used with Panel and Border methods to specify the width of the border.");
+  letThenGet("Alignment", VariantType::Integer, [](C3D& c, const Variant& v) { c.Alignment(v.ToInteger()); },
+             [](C3D& c) { return Variant(c.Alignment()); }, kAlignment,
+             "Specifies whether the caption of a frame is left-justified, right-justified or centered");
+  letThenGet("Offset", VariantType::Integer, [](C3D& c, const Variant& v) { c.Offset(v.ToInteger()); },
+             [](C3D& c) { return Variant(c.Offset()); }, kOffset,
+             "Sets or returns the distance between a control and its drop-shadow.");
+  letThenGet("FillColor", VariantType::Long, [](C3D& c, const Variant& v) { c.FillColor(ColourOf(v)); },
+             [](C3D& c) { return AsLong(c.FillColor()); }, kFillColor,
+             "The color of the bar used by the PercentMeter method.");
+  letThenGet("ShowPercent", VariantType::Boolean, [](C3D& c, const Variant& v) { c.ShowPercent(v.ToBool()); },
+             [](C3D& c) { return Variant(c.ShowPercent()); }, kShowPercent,
+             "Specifies whether or not to display the percent numbers in the percentage meter.");
+  letThenGet("SolidMeter", VariantType::Boolean, [](C3D& c, const Variant& v) { c.SolidMeter(v.ToBool()); },
+             [](C3D& c) { return Variant(c.SolidMeter()); }, kSolidMeter,
+             "Specifies whether or not to draw the percentage meter as a solid bar.");
+  b.Get("Container", VariantType::Object, [](C3D& c) { return Variant(c.Container()); }, kContainer,
            "Sets or returns a control that is used for drawing the 3D effects.")
       .SetRef("Container", [](C3D& c, const Variant& v) { c.Container(v.ToObject()); }, kContainer,
               "Sets or returns a control that is used for drawing the 3D effects.")
