@@ -1,0 +1,243 @@
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <sstream>
+#include <string>
+
+#include "app/Main.h"
+#include "app/modWindow.h"
+#include "lcd/CLCD.h"
+#include "platform/forms/Compose.h"
+#include "platform/forms/Recorders.h"
+#include "platform/os/MemoryStatus.h"
+#include "platform/os/PrivateProfile.h"
+#include "platform/os/Registry.h"
+#include "platform/os/SystemVersion.h"
+#include "resources/Icons.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using platform::Rgb;
+
+// Memory figures handed in by the test; each read notes whether the window
+// showed its busy image at that moment.
+class FakeMemory : public platform::MemoryStatusSource {
+ public:
+  void Read(platform::MEMORYSTATUS& status) override {
+    status = figures;
+    ++reads;
+    if (main) busyDuringRead = busyDuringRead && main->ScanView->Picture() == resources::BusyIcon();
+    if (main) ++timedReads;
+  }
+  platform::MEMORYSTATUS figures{};
+  int reads = 0;
+  app::Main* main = nullptr;
+  bool busyDuringRead = true;
+  int timedReads = 0;
+};
+
+class FakeSystem : public platform::SystemSource {
+ public:
+  bool ReadVersion(platform::OSVERSIONINFOA& version) override {
+    ++versionReads;
+    version.dwMajorVersion = 6;
+    version.dwMinorVersion = 1;
+    version.dwBuildNumber = 0;
+    version.dwPlatformId = platform::VER_PLATFORM_LINUX;
+    const std::string name = "Test Linux 1";
+    std::fill(version.szCSDVersion.begin(), version.szCSDVersion.end(), '\0');
+    std::copy(name.begin(), name.end(), version.szCSDVersion.begin());
+    return true;
+  }
+  void ReadSystemInfo(platform::SYSTEM_INFO& info) override {
+    info.dwNumberOfProcessors = 2;
+    info.dwProcessorType = 586;
+  }
+  int versionReads = 0;
+};
+
+class MainTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    char pattern[] = "/tmp/tarnwick-main-XXXXXX";
+    folder_ = mkdtemp(pattern);
+    platform::SetProfileFileOverride((folder_ / "Tarnwick.ini").string());
+    platform::SetMemoryStatusSource(&memory_);
+    platform::SetSystemSource(&system_);
+    registry_.SetString(platform::HKEY_LOCAL_MACHINE, platform::kCurrentVersionKey, "RegisteredOwner", "Ada Owner");
+    platform::SetRegistryStore(&registry_);
+    modWindow::bOnTop = 0;
+    SetMemory(16318464, 1000000, 1000, 300, 0, 0, 50);
+  }
+  void TearDown() override {
+    main_.reset();
+    platform::SetProfileFileOverride("");
+    platform::SetMemoryStatusSource(nullptr);
+    platform::SetSystemSource(nullptr);
+    platform::SetRegistryStore(nullptr);
+    fs::remove_all(folder_);
+    modWindow::bOnTop = 0;
+  }
+
+  void SetMemory(std::uint64_t totalPhys, std::uint64_t availPhys, std::uint64_t totalVirtual,
+                 std::uint64_t availVirtual, std::uint64_t totalPage, std::uint64_t availPage, std::uint64_t load) {
+    memory_.figures = {sizeof(platform::MEMORYSTATUS), load, totalPhys, availPhys, totalPage, availPage,
+                       totalVirtual, availVirtual};
+  }
+  void WriteSettings(const std::string& text) { std::ofstream(folder_ / "Tarnwick.ini") << text; }
+  std::string Settings() const {
+    std::ifstream in(folder_ / "Tarnwick.ini");
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+  }
+  app::Main& Start() {
+    main_ = std::make_shared<app::Main>();
+    main_->Load();
+    memory_.main = main_.get();  // the start-up refresh keeps the idle image
+    return *main_;
+  }
+  // The colour of a pixel of the window's client area.
+  platform::Colour Shown(int x, int y) const { return platform::ComposeForm(*main_).Pixel(x, y); }
+
+  platform::ManualScheduler scheduler_;
+  platform::ServiceScope<platform::Scheduler> schedulerScope_{&scheduler_};
+  platform::ManualClock clock_{{2026, 12, 20, 23, 59, 58}};
+  platform::ServiceScope<platform::Clock> clockScope_{&clock_};
+  platform::RecordingMessageBox boxes_;
+  platform::ServiceScope<platform::MessageBoxService> boxScope_{&boxes_};
+  platform::RecordingEndHandler ending_;
+  platform::ServiceScope<platform::EndHandler> endScope_{&ending_};
+  FakeMemory memory_;
+  FakeSystem system_;
+  platform::MemoryRegistryStore registry_;
+  fs::path folder_;
+  std::shared_ptr<app::Main> main_;
+};
+
+TEST_F(MainTest, StartUpFillsEveryPartOnceAndShowsNoMessage) {
+  app::Main& main = Start();
+  EXPECT_EQ(main.Label2[0]->Caption(), "Ada Owner");
+  EXPECT_EQ(main.Label2[1]->Caption(), "Not listed...");
+  EXPECT_EQ(main.Label2[2]->Caption(), "2  Pentium  Processor");
+  EXPECT_EQ(main.Label2[3]->Caption(), "Test Linux 1");
+  EXPECT_EQ(main.Label2[4]->Caption(), "Build:  0");
+  EXPECT_EQ(main.Label2[5]->Caption(), "Version:  6.01");
+  EXPECT_EQ(system_.versionReads, 3) << "name, build and version, each asked once";
+  EXPECT_EQ(memory_.reads, 7) << "one start-up refresh of seven readings";
+  EXPECT_EQ(main.oDateLCD->Caption(), "12-20-26");
+  EXPECT_EQ(main.oTimeLCD->Caption(), "23:59:58");
+  EXPECT_EQ(main.nReadings[7], 94) << "16,318,464 total, 1,000,000 free";
+  EXPECT_EQ(main.nReadings[8], 70);
+  EXPECT_EQ(main.nReadings[9], 0) << "no paging memory";
+  EXPECT_TRUE(boxes_.shown.empty());
+  for (const auto& label : main.Label1) EXPECT_FALSE(label->Visible()) << "each heading is redrawn in 3-D";
+  EXPECT_EQ(main.Command1->Caption(), "E");
+  EXPECT_EQ(main.Command2->Caption(), "O");
+}
+
+TEST_F(MainTest, ClockEveryTickMemoryEveryThirdWithTheBusyImage) {
+  app::Main& main = Start();
+  const int startUpReads = memory_.reads;
+  scheduler_.Advance(999);
+  EXPECT_EQ(main.oTimeLCD->Caption(), "23:59:58");
+
+  clock_.SetNow({2026, 12, 20, 23, 59, 59});
+  scheduler_.Advance(1);
+  EXPECT_EQ(main.oTimeLCD->Caption(), "23:59:59");
+  EXPECT_EQ(memory_.reads, startUpReads);
+
+  clock_.SetNow({2026, 12, 21, 0, 0, 0});
+  scheduler_.Advance(1000);
+  EXPECT_EQ(memory_.reads, startUpReads);
+  SetMemory(100, 29, 100, 11, 100, 10, 71);
+  scheduler_.Advance(1000);
+  EXPECT_EQ(memory_.reads, startUpReads + 7) << "the third tick refreshes";
+  EXPECT_TRUE(memory_.busyDuringRead);
+  EXPECT_EQ(memory_.timedReads, 7);
+  EXPECT_EQ(main.ScanView->Picture(), resources::IdleIcon()) << "idle again after the refresh";
+  EXPECT_EQ(main.oTimeLCD->Caption(), "00:00:00");
+  EXPECT_EQ(main.oDateLCD->Caption(), "12-20-26") << "the date stays the start-up date";
+  EXPECT_EQ(main.nReadings[7], 71);
+  EXPECT_EQ(main.nReadings[8], 89);
+  EXPECT_EQ(main.nReadings[9], 90);
+
+  scheduler_.Advance(3000);
+  EXPECT_EQ(memory_.reads, startUpReads + 14) << "and every third tick after";
+}
+
+TEST_F(MainTest, MetersAreColouredByLoadAndReadOutsAreGreen) {
+  WriteSettings("[Tarnwick]\nHeight=4830\nWidth=5595\n");
+  // Loads: memory 70 (green), physical 71 (yellow), virtual 89 (yellow), paging 90 (red).
+  SetMemory(100, 29, 100, 11, 100, 10, 70);
+  Start();
+  // Meter(j) is at (3, 32 + 37j) roughly; its bar starts one pixel inside the outline.
+  const int meterTops[] = {32, 69, 107, 145};
+  const platform::Colour expected[] = {Rgb(0, 255, 0), Rgb(255, 255, 0), Rgb(255, 255, 0), Rgb(255, 0, 0)};
+  for (int j = 0; j < 4; ++j) {
+    EXPECT_EQ(Shown(5, meterTops[j] + 3), expected[j]) << "meter " << j;
+    EXPECT_EQ(Shown(1, meterTops[j] + 3), Rgb(192, 192, 192)) << "outside the meter " << j;
+  }
+  // Scan(0) sits at (3, 186), 113 x 21, and shows green digits on black.
+  int green = 0;
+  for (int x = 5; x < 114; ++x) green += Shown(x, 196) == Rgb(0, 255, 0);
+  EXPECT_GT(green, 10);
+  EXPECT_EQ(Shown(6, 190), Rgb(0, 0, 0));
+}
+
+TEST_F(MainTest, LayoutAndOnTopButtons) {
+  struct Case {
+    const char* settings;
+    const char* command1;
+    const char* command2;
+  };
+  const Case cases[] = {
+      {"", "E", "O"},
+      {"[Tarnwick]\nHeight=3000\n", "C", "O"},
+      {"[Tarnwick]\nOnTop=-1\n", "E", "F"},
+      {"[Tarnwick]\nOnTop=1\n", "E", "F"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.settings);
+    WriteSettings(c.settings);
+    modWindow::bOnTop = 0;
+    app::Main& main = Start();
+    EXPECT_EQ(main.Command1->Caption(), c.command1);
+    EXPECT_EQ(main.Command2->Caption(), c.command2);
+  }
+
+  // With OnTop=1 the first click makes it -1 and keeps "F"; the next releases it.
+  app::Main& main = *main_;
+  main.Command2->Click();
+  EXPECT_EQ(modWindow::bOnTop, -1);
+  EXPECT_EQ(main.Command2->Caption(), "F");
+  EXPECT_TRUE(main.TopMost());
+  main.Command2->Click();
+  EXPECT_EQ(main.Command2->Caption(), "O");
+  EXPECT_FALSE(main.TopMost());
+
+  main.Move(main.Left(), main.Top(), 4000, 2000);
+  main.Command1->Click();
+  EXPECT_EQ(main.Command1->Caption(), "C");
+  EXPECT_DOUBLE_EQ(main.Height(), 4830);
+  main.Command1->Click();
+  EXPECT_EQ(main.Command1->Caption(), "E");
+  EXPECT_DOUBLE_EQ(main.Width(), 3645);
+  EXPECT_DOUBLE_EQ(main.Height(), 2940);
+}
+
+TEST_F(MainTest, ExitSavesThePlaceAndEndsTheSystem) {
+  app::Main& main = Start();
+  main.Command2->Click();
+  main.Command3->Click();
+  EXPECT_EQ(Settings(), "[Tarnwick]\nTop=2460\nLeft=4275\nHeight=2940\nWidth=3645\nOnTop=-1\n");
+  EXPECT_EQ(ending_.ends, 1);
+  EXPECT_FALSE(main.IsLoaded());
+  EXPECT_FALSE(scheduler_.IsRunning(*main.Timer1)) << "the clock stops with the window";
+}
+
+}  // namespace
