@@ -96,6 +96,7 @@ class MainTest : public ::testing::Test {
     return text.str();
   }
   app::Main& Start() {
+    memory_.main = nullptr;
     main_ = std::make_shared<app::Main>();
     main_->Load();
     memory_.main = main_.get();  // the start-up refresh keeps the idle image
