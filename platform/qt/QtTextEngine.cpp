@@ -20,6 +20,18 @@ namespace platform {
 namespace {
 
 constexpr const char* kFallbackFamily = "DejaVu Sans";
+
+// Faces the classic designs name, and the installed face that keeps their
+// narrow proportions best; fontconfig alone would pick a wider default sans.
+struct Substitute {
+  const char* requested;
+  const char* installed;
+};
+constexpr Substitute kSubstitutes[] = {
+    {"MS Sans Serif", "Liberation Sans"},
+    {"MS Serif", "Liberation Serif"},
+    {"Courier", "Liberation Mono"},
+};
 constexpr double kPixelsPerInch = 96.0;  // 1440 twips an inch / 15 twips a pixel
 constexpr double kPointsPerInch = 72.0;
 
@@ -51,7 +63,15 @@ std::string QtTextEngine::ResolvedFamily(const std::string& name) {
   EnsureGuiApplication();
   const QString requested = QString::fromStdString(name);
   QString family;
-  if (!requested.isEmpty() && QFontDatabase::hasFamily(requested)) {
+  for (const Substitute& substitute : kSubstitutes) {
+    if (requested.compare(QLatin1String(substitute.requested), Qt::CaseInsensitive) == 0 &&
+        QFontDatabase::hasFamily(QString::fromLatin1(substitute.installed))) {
+      family = QString::fromLatin1(substitute.installed);
+    }
+  }
+  if (!family.isEmpty()) {
+    // a preferred substitute
+  } else if (!requested.isEmpty() && QFontDatabase::hasFamily(requested)) {
     family = requested;
   } else {
     // Qt's font database asks fontconfig for the substitute of a missing family
