@@ -44,7 +44,13 @@ class QtScheduler : public Scheduler {
 // one of its own window's events, so the window goes away later, not now.
 class QtFormView : public FormView {
  public:
-  explicit QtFormView(Form& form) : window_(new FormWindow(form)) { window_->show(); }
+  // The window maps once the current event has ended, so a place or size set
+  // while the form loads reaches the window manager with the first map.
+  explicit QtFormView(Form& form) : window_(new FormWindow(form)) {
+    QTimer::singleShot(0, window_.data(), [window = window_] {
+      if (window) window->show();
+    });
+  }
   ~QtFormView() override {
     if (window_) {
       window_->hide();

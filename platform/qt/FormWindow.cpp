@@ -46,7 +46,11 @@ void FormWindow::ApplyGeometry() {
   setWindowTitle(QString::fromStdString(form_.Caption()));
   if (auto icon = form_.Icon()) setWindowIcon(QIcon(QPixmap::fromImage(ToQImage(icon->GetImage()))));
   setFixedSize(form_.ClientPixelWidth(), form_.ClientPixelHeight());
-  move(PixelsFromTwips(form_.Left()), PixelsFromTwips(form_.Top()));
+  const QPoint target(PixelsFromTwips(form_.Left()), PixelsFromTwips(form_.Top()));
+  if (target != placed_) {
+    placed_ = target;
+    move(target);
+  }
   applyingGeometry_ = false;
   update();
 }
@@ -88,6 +92,7 @@ void FormWindow::mouseReleaseEvent(QMouseEvent* event) {
 void FormWindow::moveEvent(QMoveEvent*) {
   if (applyingGeometry_) return;
   const QPoint frame = pos();
+  placed_ = frame;
   form_.ViewMoved(frame.x() * kTwipsPerPixel, frame.y() * kTwipsPerPixel);
 }
 

@@ -2,6 +2,7 @@
 // A shown form's top-level window: it paints the composed client area at
 // 1:1 pixels, keeps the form's fixed size, caption and icon, and turns mouse
 // clicks into the buttons' Click events.
+#include <QPoint>
 #include <QWidget>
 
 namespace platform {
@@ -29,6 +30,10 @@ class FormWindow : public QWidget {
   Form& form_;
   CommandButton* pressed_ = nullptr;
   bool applyingGeometry_ = false;
+  // The frame position last asked for or reported, in pixels; moving a window
+  // again to where it already is would shift it by its frame on some window
+  // managers, before they have told Qt the frame's extents.
+  QPoint placed_{-1000000, -1000000};
 };
 
 }  // namespace platform
