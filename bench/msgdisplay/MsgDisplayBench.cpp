@@ -1,0 +1,154 @@
+// The message sign's hot path, the scroll tick, against a plain copy of the
+// display's pixels and against drawing a whole caption, in one run; the table
+// printed at the end gives the ratios.
+#include <benchmark/benchmark.h>
+
+#include <cstdio>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "msgdisplay/CElectronicDisplay.h"
+#include "platform/forms/Form.h"
+#include "platform/forms/PictureBox.h"
+#include "platform/raster/Blit.h"
+#include "platform/raster/DeviceContext.h"
+#include "platform/raster/Image.h"
+#include "platform/raster/RasterOp.h"
+
+namespace {
+
+using msgdisplay::CElectronicDisplay;
+
+constexpr const char* kCaption = "Free memory: 61 %!!";  // 19 characters, a full 115-column display
+
+// A borderless sign of 115 dot columns (345 x 28 pixels) showing the caption.
+struct Sign {
+  explicit Sign(std::int16_t effect) {
+    form->BorderStyle(platform::FormBorder::kNone);
+    form->Move(0, 0, 6000, 1500);
+    box->BorderStyle(0);
+    box->SetBoundsTwips(0, 0, 345 * 15.0, 40 * 15.0);
+    display->Effect(effect);
+    display->Container(box);
+    display->Caption(kCaption);
+  }
+  ~Sign() { display->Shutdown(); }
+
+  std::shared_ptr<platform::Form> form = std::make_shared<platform::Form>("frmBench");
+  std::shared_ptr<platform::PictureBox> box = form->Add<platform::PictureBox>("picSign");
+  std::shared_ptr<CElectronicDisplay> display = CElectronicDisplay::Create();
+};
+
+void PlainCopy(benchmark::State& state) {
+  platform::Image source(345, 27, 0x00C0C0C0), target(345, 27);
+  platform::ScopedDeviceContext s(source), d(target);
+  for (auto _ : state) {
+    benchmark::DoNotOptimize(platform::BitBlt(d.Handle(), 0, 0, 345, 27, s.Handle(), 0, 0, platform::SRCCOPY));
+    benchmark::ClobberMemory();
+  }
+}
+
+// One tick of scrolling as the timer gives it: Animate with the next step.
+void ScrollStep(benchmark::State& state) {
+  Sign sign(0);
+  std::int16_t step = 0;
+  for (auto _ : state) {
+    step = static_cast<std::int16_t>(step == 32767 ? 1 : step + 1);
+    sign.display->Animate(step);
+    benchmark::ClobberMemory();
+  }
+}
+
+// A static caption: the display cleared to 20 blank cells, then the 19 cells laid out.
+void StaticCaption(benchmark::State& state) {
+  Sign sign(1);
+  for (auto _ : state) {
+    sign.display->Caption(kCaption);
+    benchmark::ClobberMemory();
+  }
+}
+
+void Clear(benchmark::State& state) {
+  Sign sign(1);
+  for (auto _ : state) {
+    sign.display->Cls();
+    benchmark::ClobberMemory();
+  }
+}
+
+// A colour change of a scrolling sign: the character set recoloured through
+// the work form, the display cleared and the scroll started over.
+void ColourChange(benchmark::State& state) {
+  Sign sign(0);
+  bool red = false;
+  for (auto _ : state) {
+    sign.display->ForeColor((red = !red) ? 0x000000FF : 0x00FFFFFF);
+    benchmark::ClobberMemory();
+  }
+}
+
+// Registered by hand so each name is exactly the one the ratio table looks up.
+void RegisterAll() {
+  benchmark::RegisterBenchmark("PlainCopy/345x27", PlainCopy);
+  benchmark::RegisterBenchmark("ScrollStep/115columns", ScrollStep);
+  benchmark::RegisterBenchmark("StaticCaption/19chars", StaticCaption);
+  benchmark::RegisterBenchmark("Cls/115columns", Clear);
+  benchmark::RegisterBenchmark("PrepareCharacterSet/ForeColor", ColourChange);
+}
+
+struct Comparison {
+  const char* name;
+  const char* baseline;
+  const char* target;
+};
+constexpr Comparison kComparisons[] = {
+    {"ScrollStep/115columns", "PlainCopy/345x27", "within 3x"},
+    {"ScrollStep/115columns", "StaticCaption/19chars", "recorded"},
+    {"Cls/115columns", "StaticCaption/19chars", "recorded"},
+    {"StaticCaption/19chars", "PlainCopy/345x27", "recorded"},
+    {"PrepareCharacterSet/ForeColor", "PlainCopy/345x27", "recorded"},
+    {"PrepareCharacterSet/ForeColor", "ScrollStep/115columns", "recorded"},
+};
+
+// The console output, then the ratio table from the same run (medians when repeated).
+class RatioReporter : public benchmark::ConsoleReporter {
+ public:
+  void ReportRuns(const std::vector<Run>& runs) override {
+    for (const Run& run : runs) {
+      if (run.error_occurred) continue;
+      if (run.run_type == Run::RT_Iteration) times_[run.run_name.function_name] = run.GetAdjustedRealTime();
+      if (run.run_type == Run::RT_Aggregate && run.aggregate_name == "median")
+        medians_[run.run_name.function_name] = run.GetAdjustedRealTime();
+    }
+    ConsoleReporter::ReportRuns(runs);
+  }
+  void Finalize() override {
+    ConsoleReporter::Finalize();
+    for (const auto& [name, median] : medians_) times_[name] = median;
+    std::printf("\n%-32s %-24s %12s %12s %8s  %s\n", "measured", "against", "time (ns)", "baseline", "ratio", "target");
+    for (const Comparison& c : kComparisons) {
+      const auto measured = times_.find(c.name), base = times_.find(c.baseline);
+      if (measured == times_.end() || base == times_.end()) continue;
+      std::printf("%-32s %-24s %12.1f %12.1f %7.2fx  %s\n", c.name, c.baseline, measured->second, base->second,
+                  measured->second / base->second, c.target);
+    }
+  }
+
+ private:
+  std::map<std::string, double> times_;
+  std::map<std::string, double> medians_;
+};
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  RegisterAll();
+  benchmark::Initialize(&argc, argv);
+  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+  RatioReporter reporter;
+  benchmark::RunSpecifiedBenchmarks(&reporter);
+  benchmark::Shutdown();
+  return 0;
+}

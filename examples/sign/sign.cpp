@@ -1,0 +1,239 @@
+// tarnwick-sign: a window holding one dot-matrix message sign, or, with
+// --screenshot, the sign after a number of ticks saved as a picture.
+#include <charconv>
+#include <cstdint>
+#include <cstdlib>
+#include <iostream>
+#include <limits>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "automation/AutomationError.h"
+#include "msgdisplay/CElectronicDisplay.h"
+#include "msgdisplay/frmElectronicDisplay.h"
+#include "platform/forms/App.h"
+#include "platform/forms/Form.h"
+#include "platform/forms/PictureBox.h"
+#include "platform/qt/DesktopServices.h"
+#include "platform/raster/SavePicture.h"
+
+namespace {
+
+using msgdisplay::CElectronicDisplay;
+
+constexpr const char* kUsage =
+    "Usage: tarnwick-sign [OPTION]...\n"
+    "Shows a one-line dot-matrix message sign in a window.\n"
+    "\n"
+    "  --caption TEXT        the message (default \"Tarnwick 95 message sign\")\n"
+    "  --effect N            0 scroll, 1 static, 2 to 33 moves, wipes and erasures, 34 flashing (default 0);\n"
+    "                        10 to 17 and 26 to 33 act on what is shown, so the caption is shown still first\n"
+    "  --interval MS         milliseconds between scroll steps, 0 to 32767 (default 30)\n"
+    "  --scroll-amount N     0, 1 or 2: 1, 2 or 3 dot columns a step; other numbers a whole character (default 0)\n"
+    "  --flash-count N       how many times effect 34 shows the message (default 3)\n"
+    "  --grid on|off         show the unlit dots (default on)\n"
+    "  --fore COLOUR         lit dots, as 0x00BBGGRR or #RRGGBB (default #FFFFFF)\n"
+    "  --back COLOUR         background (default #000000)\n"
+    "  --columns N           dot columns of the sign, 1 to 10000, 2 or more with a 3-D border (default 115)\n"
+    "  --border none|flat|3d the picture box's border (default none)\n"
+    "  --screenshot FILE     run without a display: run K ticks at once and save the sign's inside as PNG\n"
+    "  --ticks K             ticks of the scroll timer before the screenshot (default 0)\n";
+
+struct Options {
+  std::string caption = "Tarnwick 95 message sign";
+  std::int16_t effect = 0;
+  std::int16_t interval = 30;
+  std::int16_t scrollAmount = 0;
+  std::int16_t flashCount = 3;
+  bool grid = true;
+  platform::Colour fore = 0x00FFFFFF;
+  platform::Colour back = 0x00000000;
+  int columns = 115;
+  int border = 0;  // 0 none, 1 flat, 2 three-dimensional
+  std::string screenshot;
+  long ticks = 0;
+};
+
+template <typename T>
+std::optional<T> Number(std::string_view text, long long low, long long high, int base = 10) {
+  long long value = 0;
+  const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value, base);
+  if (text.empty() || error != std::errc() || end != text.data() + text.size() || value < low || value > high) {
+    return std::nullopt;
+  }
+  return static_cast<T>(value);
+}
+
+std::optional<platform::Colour> Colour(std::string_view text) {
+  if (text.size() == 7 && text[0] == '#') {
+    const auto rgb = Number<std::uint32_t>(text.substr(1), 0, 0xFFFFFF, 16);
+    if (!rgb) return std::nullopt;
+    return platform::Rgb(static_cast<std::uint8_t>(*rgb >> 16), static_cast<std::uint8_t>(*rgb >> 8),
+                         static_cast<std::uint8_t>(*rgb));
+  }
+  if (text.size() > 2 && text.size() <= 10 && text[0] == '0' && (text[1] == 'x' || text[1] == 'X')) {
+    return Number<platform::Colour>(text.substr(2), 0, 0xFFFFFFFF, 16);
+  }
+  return std::nullopt;
+}
+
+// The options, or nothing (after a message) when one is wrong.
+std::optional<Options> Parse(int argc, char** argv) {
+  Options options;
+  constexpr long long kShortMin = std::numeric_limits<std::int16_t>::min();
+  constexpr long long kShortMax = std::numeric_limits<std::int16_t>::max();
+  for (int i = 1; i < argc; ++i) {
+    const std::string_view option = argv[i];
+    if (i + 1 >= argc) {
+      std::cerr << "tarnwick-sign: option '" << option << "' needs a value or is unknown\n";
+      return std::nullopt;
+    }
+    const std::string_view value = argv[++i];
+    bool good = true;
+    const auto take = [&](auto parsed, auto& into) {
+      if (parsed) into = *parsed; else good = false;
+    };
+    if (option == "--caption") {
+      options.caption = value;
+    } else if (option == "--effect") {
+      take(Number<std::int16_t>(value, kShortMin, kShortMax), options.effect);
+    } else if (option == "--interval") {
+      take(Number<std::int16_t>(value, 0, kShortMax), options.interval);
+    } else if (option == "--scroll-amount") {
+      take(Number<std::int16_t>(value, kShortMin, kShortMax), options.scrollAmount);
+    } else if (option == "--flash-count") {
+      take(Number<std::int16_t>(value, kShortMin, kShortMax), options.flashCount);
+    } else if (option == "--grid") {
+      good = value == "on" || value == "off";
+      options.grid = value == "on";
+    } else if (option == "--fore") {
+      take(Colour(value), options.fore);
+    } else if (option == "--back") {
+      take(Colour(value), options.back);
+    } else if (option == "--columns") {
+      take(Number<int>(value, 1, 10000), options.columns);
+    } else if (option == "--border") {
+      good = value == "none" || value == "flat" || value == "3d";
+      options.border = value == "flat" ? 1 : value == "3d" ? 2 : 0;
+    } else if (option == "--screenshot") {
+      options.screenshot = value;
+      good = !value.empty();
+    } else if (option == "--ticks") {
+      take(Number<long>(value, 0, 100000000), options.ticks);
+    } else {
+      std::cerr << "tarnwick-sign: unknown option '" << option << "'\n";
+      return std::nullopt;
+    }
+    if (!good) {
+      std::cerr << "tarnwick-sign: bad value '" << value << "' for " << option << '\n';
+      return std::nullopt;
+    }
+  }
+  if (options.border == 2 && options.columns < 2) {
+    std::cerr << "tarnwick-sign: a 3-D border needs at least 2 dot columns\n";
+    return std::nullopt;
+  }
+  return options;
+}
+
+bool ActsOnWhatIsShown(std::int16_t effect) { return (effect >= 10 && effect <= 17) || (effect >= 26 && effect <= 33); }
+
+// Shows the caption with the chosen effect; the effects that act on what is
+// shown start from the caption standing still.
+void ShowCaption(CElectronicDisplay& display, const Options& options) {
+  const bool atOnce = ActsOnWhatIsShown(options.effect);
+  display.FlashCount(options.flashCount);
+  display.Effect(atOnce ? 1 : options.effect);
+  display.Caption(options.caption);
+  if (atOnce) display.Effect(options.effect);
+}
+
+struct Sign {
+  std::shared_ptr<platform::Form> form;
+  std::shared_ptr<platform::PictureBox> box;
+  std::shared_ptr<CElectronicDisplay> display;
+};
+
+Sign MakeSign(const Options& options) {
+  Sign sign;
+  sign.form = std::make_shared<platform::Form>("frmSign");
+  sign.form->Caption("Tarnwick Sign");
+  sign.form->BorderStyle(platform::FormBorder::kFixedSingle);
+  sign.form->MaxButton(false);
+  sign.box = sign.form->Add<platform::PictureBox>("picSign");
+  sign.box->BorderStyle(options.border == 0 ? 0 : 1);
+  sign.box->Appearance(options.border == 2 ? 1 : 0);
+  sign.box->SetBoundsTwips(0, 0, options.columns * 3 * 15.0, 32 * 15.0);
+
+  sign.display = CElectronicDisplay::Create();
+  sign.display->Interval(options.interval);
+  sign.display->ScrollAmount(options.scrollAmount);
+  sign.display->ShowGrid(options.grid);
+  sign.display->ForeColor(options.fore);
+  sign.display->BackColor(options.back);
+  sign.display->Container(sign.box);
+  sign.form->SetClientSizeTwips(sign.box->WidthTwips(), sign.box->HeightTwips());
+  return sign;
+}
+
+// Each tick as the scroll timer makes it, until the display stops its timer.
+int Screenshot(const Options& options) {
+  Sign sign = MakeSign(options);
+  ShowCaption(*sign.display, options);
+  platform::Timer& timer = *sign.display->DisplayForm().timScroll;
+  for (long tick = 0; tick < options.ticks && timer.Running(); ++tick) timer.Fire();
+  sign.display->Shutdown();
+  platform::SavePicture(sign.box->PersistentImage(), options.screenshot);
+  return 0;
+}
+
+// In the window the sign goes on: each finished display calls the form back
+// and the caption is shown again two seconds later.
+int Window(const Options& options) {
+  platform::InstallDesktopServices();
+  Sign sign = MakeSign(options);
+  const std::weak_ptr<CElectronicDisplay> display = sign.display;
+  sign.form->RegisterRoutine("DorvelElectronicDisplay_Finished", [display, options](std::span<automation::Variant>) {
+    if (auto shown = display.lock()) ShowCaption(*shown, options);
+    return automation::Variant();
+  });
+  sign.form->onUnload = [display] {
+    if (auto shown = display.lock()) shown->Shutdown();
+    platform::App::End();
+  };
+  sign.display->NotifyDelay(2);
+  sign.display->NotifyWhenFinished(true);
+  ShowCaption(*sign.display, options);
+  sign.form->Show();
+  const int status = platform::RunEventLoop();
+  sign.display->Shutdown();
+  return status;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  const std::optional<Options> options = Parse(argc, argv);
+  if (!options) {
+    std::cerr << kUsage;
+    return 2;
+  }
+  try {
+    if (!options->screenshot.empty()) {
+      setenv("QT_QPA_PLATFORM", "offscreen", 1);
+      return Screenshot(*options);
+    }
+    if (!platform::DisplayAvailable()) {
+      std::cerr << "tarnwick-sign: no display (neither DISPLAY nor WAYLAND_DISPLAY is set); "
+                   "use --screenshot FILE to render without one\n";
+      return 1;
+    }
+    return Window(*options);
+  } catch (const automation::AutomationError& error) {
+    std::cerr << "tarnwick-sign: error " << error.Number() << " (" << error.Source() << "): " << error.Description()
+              << '\n';
+    return 1;
+  }
+}
