@@ -55,9 +55,11 @@ bool CElectronicDisplay::Impl::ScheduleNotice() {
   return true;
 }
 
-std::shared_ptr<CElectronicDisplay> CElectronicDisplay::Create() { return std::make_shared<CElectronicDisplay>(); }
+std::shared_ptr<CElectronicDisplay> CElectronicDisplay::Create() {
+  return std::make_shared<CElectronicDisplay>(CreateKey());
+}
 
-CElectronicDisplay::CElectronicDisplay() : impl_(std::make_unique<Impl>(*this)) { Interval(1); }
+CElectronicDisplay::CElectronicDisplay(CreateKey) : impl_(std::make_unique<Impl>(*this)) { Interval(1); }
 
 // The last reference is gone, so no timer can be running: clear the
 // container to its background and let the hidden form go.
@@ -67,6 +69,7 @@ CElectronicDisplay::~CElectronicDisplay() {
     impl_->oContainer->Cls();
     impl_->oContainer->Refresh();
     impl_->oContainer.reset();
+    impl_->oContainerForm.reset();
   }
   impl_->oForm->Unload();
 }
@@ -90,6 +93,7 @@ void CElectronicDisplay::Container(const automation::ObjectRef& oContainer) {
   if (!box) Raise(kErrNotAPictureBox, "Container is not a PictureBox!");
   Impl& d = *impl_;
   d.oContainer = box;
+  d.oContainerForm = std::static_pointer_cast<platform::Form>(box->ParentForm().weak_from_this().lock());
   box->AutoRedraw(true);
   box->ScaleMode(platform::ScaleMode::Pixels);
   box->Align(0);
@@ -164,13 +168,12 @@ void CElectronicDisplay::NotifyDisplayFinishedEvent() {
     const AutomationError notSet = automation::RuntimeError::Make(automation::RuntimeError::kObjectNotSet);
     throw AutomationError(notSet.Number(), automation::kProductName, notSet.Description());
   }
-  const automation::ObjectRef parent = impl_->oContainer->Parent();
+  platform::Form& parent = impl_->oContainer->ParentForm();
   std::vector<Variant> arguments{Variant(self)};
   try {
-    parent->CallByRef(kFinishedRoutine, arguments);
+    parent.CallByRef(kFinishedRoutine, arguments);
   } catch (const AutomationError& error) {
-    const auto* form = dynamic_cast<const platform::Form*>(parent.get());
-    const bool hasRoutine = form ? form->HasRoutine(kFinishedRoutine) : parent->HasMember(kFinishedRoutine);
+    const bool hasRoutine = parent.HasRoutine(kFinishedRoutine) || parent.HasMember(kFinishedRoutine);
     if (error.Number() == automation::RuntimeError::kNotSupported && !hasRoutine) {
       Raise(kErrNoFinishedRoutine,
             "In order to use NotifyWhenFinished, you have to code a 'Public Sub DorvelElectronicDisplay_Finished' "
@@ -233,7 +236,8 @@ std::int16_t CElectronicDisplay::NotifyDelay() const { return static_cast<std::i
 // (error 6) and changes nothing; 0 becomes 1 ms.
 void CElectronicDisplay::NotifyDelay(std::int16_t nSeconds) {
   const std::int32_t milliseconds = std::int32_t{nSeconds} * 1000;
-  if (milliseconds > std::numeric_limits<std::int16_t>::max() || milliseconds < std::numeric_limits<std::int16_t>::min()) {
+  using Limits = std::numeric_limits<std::int16_t>;
+  if (milliseconds > Limits::max() || milliseconds < Limits::min()) {
     automation::RuntimeError::Raise(automation::RuntimeError::kOverflow, "NotifyDelay");
   }
   impl_->nNotifyDelay = static_cast<std::int16_t>(milliseconds == 0 ? 1 : milliseconds);
@@ -301,7 +305,8 @@ const automation::InterfaceInfo& CElectronicDisplay::InterfaceTable() {
                     d.impl_->bNotify = v.Type() == VariantType::Boolean ? automation::AsBoolean(v.ToBool())
                                                                         : v.ToInteger();
                   },
-                  0x6803005C, "Sets or returns a value that specifies whether or not the callback mechanism is switched on.")
+                  0x6803005C,
+                  "Sets or returns a value that specifies whether or not the callback mechanism is switched on.")
         .Method("Pause", {Parameter{"vInterval", VariantType::Empty, true}},
                 [](D& d, std::span<Variant> a) {
                   d.Pause(a.empty() ? Variant::Missing() : a[0]);

@@ -22,9 +22,14 @@ namespace msgdisplay {
 class frmElectronicDisplay;
 
 class CElectronicDisplay : public automation::Object {
+  struct CreateKey {
+    explicit CreateKey() = default;
+  };
+
  public:
+  // Displays live in shared pointers: a running one is held by its hidden form.
   static std::shared_ptr<CElectronicDisplay> Create();
-  CElectronicDisplay();  // use Create (objects live in shared pointers)
+  explicit CElectronicDisplay(CreateKey);
   ~CElectronicDisplay() override;
   CElectronicDisplay(const CElectronicDisplay&) = delete;
   CElectronicDisplay& operator=(const CElectronicDisplay&) = delete;

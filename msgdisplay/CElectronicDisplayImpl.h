@@ -12,6 +12,7 @@
 #include "msgdisplay/CElectronicDisplay.h"
 #include "msgdisplay/CharacterSet.h"
 #include "msgdisplay/frmElectronicDisplay.h"
+#include "platform/forms/Form.h"
 #include "platform/forms/PictureBox.h"
 
 namespace msgdisplay {
@@ -23,6 +24,9 @@ struct CElectronicDisplay::Impl {
 
   // The object's fields.
   std::shared_ptr<platform::PictureBox> oContainer;
+  // The container's form, held with it: a control refers to its form, so
+  // the form must last as long as the display uses the box.
+  std::shared_ptr<platform::Form> oContainerForm;
   std::shared_ptr<frmElectronicDisplay> oForm;
   std::string sCaption;
   std::vector<int> characters;  // the caption's character codes, one per character

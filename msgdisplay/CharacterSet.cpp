@@ -125,7 +125,8 @@ bool IsLit(int c, int r) {
   if (c >= CharacterSet::kCellsPerRow * kCellDots) return false;
   const int dx = c % kCellDots, dy = r % kCellDotRows;
   if (dx == 0 || dy == 0 || dy > 7) return false;
-  const Glyph& glyph = kGlyphs[static_cast<std::size_t>((r / kCellDotRows) * CharacterSet::kCellsPerRow + c / kCellDots)];
+  const int k = (r / kCellDotRows) * CharacterSet::kCellsPerRow + c / kCellDots;
+  const Glyph& glyph = kGlyphs[static_cast<std::size_t>(k)];
   return (glyph.rows[static_cast<std::size_t>(dy - 1)] & (0x10 >> (dx - 1))) != 0;
 }
 

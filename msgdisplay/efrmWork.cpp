@@ -52,7 +52,8 @@ std::shared_ptr<platform::PictureBox> efrmWork::AddOriginal(const char* name, do
   return box;
 }
 
-std::shared_ptr<platform::PictureBox> efrmWork::AddScratch(const char* name, double leftTwips, platform::Colour colour) {
+std::shared_ptr<platform::PictureBox> efrmWork::AddScratch(const char* name, double leftTwips,
+                                                           platform::Colour colour) {
   auto box = AddPicture(name, leftTwips, kPictureHeightTwips);
   box->BackColor(colour);
   return box;

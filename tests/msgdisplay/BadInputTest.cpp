@@ -27,7 +27,8 @@ TEST_F(BadInput, AnyCaptionWithAnyEffectNumber) {
       "\x80\xff\xc3\xa9 caf\xc3\xa9 \xe2\x82\xac \xe6\xbc\xa2 \xf0\x9f\x98\x80 \xc3",
       Mixed(3000),
   };
-  const std::int16_t effects[] = {-32768, -1, 0, 1, 2, 5, 9, 10, 13, 17, 19, 21, 23, 24, 25, 27, 29, 31, 33, 34, 35, 32767};
+  const std::int16_t effects[] = {-32768, -1, 0,  1,  2,  5,  9,  10, 13, 17, 19,
+                                  21,     23, 24, 25, 27, 29, 31, 33, 34, 35, 32767};
   for (const Border border : {Border::None, Border::ThreeD}) {
     for (const std::string& caption : captions) {
       for (const std::int16_t effect : effects) {

@@ -54,7 +54,8 @@ TEST_F(DisplayObject, RaisesItsOwnErrorsAndChangesNothing) {
 
   Attach();
   auto label = form->Add<platform::Label>("lblNotASign");
-  for (const automation::ObjectRef& wrong : {automation::ObjectRef(label), automation::ObjectRef(form), automation::ObjectRef()}) {
+  using automation::ObjectRef;
+  for (const ObjectRef& wrong : {ObjectRef(label), ObjectRef(form), ObjectRef()}) {
     const Raised raised = ErrorOf([&] { display->Container(wrong); });
     EXPECT_EQ(raised.number, -2147221502);
     EXPECT_EQ(raised.source, "Tarnwick");
@@ -66,6 +67,20 @@ TEST_F(DisplayObject, RaisesItsOwnErrorsAndChangesNothing) {
   display->Effect(1);
   display->Caption("A");  // the first box is still the container
   EXPECT_TRUE(Matches(*box, [](int x, int y) { return StaticPixel("A", 163, x, y, 1); }, 0, 0, 345, 28));
+}
+
+// A box refers to its form, so the display keeps the form while it uses the box.
+TEST_F(DisplayObject, KeepsTheContainersFormWhileItUsesTheBox) {
+  Attach();
+  const std::weak_ptr<platform::Form> client = form;
+  form.reset();
+  box.reset();
+  display->Caption("AE");
+  Tick();
+  EXPECT_FALSE(client.expired());
+  display->Shutdown();
+  display.reset();
+  EXPECT_TRUE(client.expired());
 }
 
 // The right edge of a cell falls on the inside width (one pixel beyond it
@@ -175,7 +190,11 @@ TEST_F(DisplayObject, SelectColourAsksTheDialogAndRedrawsOnlyOnAChange) {
     platform::Colour foreAfter;
     bool redrawn;
   };
-  const Case cases[] = {{std::nullopt, 0x00FFFFFF, false}, {0x00FFFFFF, 0x00FFFFFF, false}, {0x0000FF00, 0x0000FF00, true}};
+  const Case cases[] = {
+      {std::nullopt, 0x00FFFFFF, false},  // cancelled
+      {0x00FFFFFF, 0x00FFFFFF, false},    // the colour it had
+      {0x0000FF00, 0x0000FF00, true},
+  };
   for (const Case& c : cases) {
     dialogs.colourAnswers.push_back(c.answer);
     box->PSet(0, 27, 0x00ABCDEF);  // a mark that only a redraw removes
@@ -203,16 +222,35 @@ TEST(DisplayInterface, PublishesTheMembersInSlotOrder) {
   constexpr MemberKind M = MemberKind::Method, G = MemberKind::PropertyGet, L = MemberKind::PropertyLet,
                        S = MemberKind::PropertySet;
   const Slot slots[] = {
-      {"Shutdown", M, 0x6003001C},          {"Caption", L, 0x68030020},         {"Caption", G, 0x68030020},
-      {"Container", S, 0x68030028},         {"Cls", M, 0x6003002C},             {"ForeColor", G, 0x68030030},
-      {"ForeColor", L, 0x68030030},         {"SelectForeColor", M, 0x60030038}, {"BackColor", G, 0x6803003C},
-      {"BackColor", L, 0x6803003C},         {"SelectBackColor", M, 0x60030044}, {"NotifyDisplayFinishedEvent", M, 0x60030048},
-      {"Interval", G, 0x6803004C},          {"Interval", L, 0x6803004C},        {"ScrollAmount", G, 0x68030054},
-      {"ScrollAmount", L, 0x68030054},      {"NotifyWhenFinished", G, 0x6803005C}, {"NotifyWhenFinished", L, 0x6803005C},
-      {"Pause", M, 0x60030064},             {"Restart", M, 0x60030068},         {"ShowGrid", G, 0x6803006C},
-      {"ShowGrid", L, 0x6803006C},          {"Effect", G, 0x68030074},          {"Effect", L, 0x68030074},
-      {"Animate", M, 0x6003007C},           {"NotifyDelay", G, 0x68030080},     {"NotifyDelay", L, 0x68030080},
-      {"FlashCount", G, 0x68030088},        {"FlashCount", L, 0x68030088},
+      {"Shutdown", M, 0x6003001C},
+      {"Caption", L, 0x68030020},
+      {"Caption", G, 0x68030020},
+      {"Container", S, 0x68030028},
+      {"Cls", M, 0x6003002C},
+      {"ForeColor", G, 0x68030030},
+      {"ForeColor", L, 0x68030030},
+      {"SelectForeColor", M, 0x60030038},
+      {"BackColor", G, 0x6803003C},
+      {"BackColor", L, 0x6803003C},
+      {"SelectBackColor", M, 0x60030044},
+      {"NotifyDisplayFinishedEvent", M, 0x60030048},
+      {"Interval", G, 0x6803004C},
+      {"Interval", L, 0x6803004C},
+      {"ScrollAmount", G, 0x68030054},
+      {"ScrollAmount", L, 0x68030054},
+      {"NotifyWhenFinished", G, 0x6803005C},
+      {"NotifyWhenFinished", L, 0x6803005C},
+      {"Pause", M, 0x60030064},
+      {"Restart", M, 0x60030068},
+      {"ShowGrid", G, 0x6803006C},
+      {"ShowGrid", L, 0x6803006C},
+      {"Effect", G, 0x68030074},
+      {"Effect", L, 0x68030074},
+      {"Animate", M, 0x6003007C},
+      {"NotifyDelay", G, 0x68030080},
+      {"NotifyDelay", L, 0x68030080},
+      {"FlashCount", G, 0x68030088},
+      {"FlashCount", L, 0x68030088},
   };
   const automation::InterfaceInfo& info = CElectronicDisplay::InterfaceTable();
   EXPECT_EQ(info.name, "_CElectronicDisplay");
@@ -240,7 +278,8 @@ TEST(DisplayInterface, PublishesTheMembersInSlotOrder) {
 
 TEST_F(DisplayObject, InvokeByDispIdReachesTheMembers) {
   CElectronicDisplay::Register();
-  const automation::ObjectRef object = automation::ClassRegistry::Instance().CreateObject("Tarnwick.CElectronicDisplay");
+  const automation::ObjectRef object =
+      automation::ClassRegistry::Instance().CreateObject("Tarnwick.CElectronicDisplay");
   auto created = std::dynamic_pointer_cast<CElectronicDisplay>(object);
   ASSERT_TRUE(created);
   const auto invoke = [&](automation::DispId id, MemberKind kind, std::vector<Variant> args = {}) {

@@ -77,7 +77,8 @@ TEST_F(Notice, CallBackMissingOrFailingIsReported) {
       {"missing", false, {}, -2147221501,
        "In order to use NotifyWhenFinished, you have to code a 'Public Sub DorvelElectronicDisplay_Finished' routine "
        "in your form."},
-      {"failing", true, [] { throw automation::AutomationError(1234, "Client", "Out of paper"); }, 1234, "Out of paper"},
+      {"failing", true, [] { throw automation::AutomationError(1234, "Client", "Out of paper"); }, 1234,
+       "Out of paper"},
       {"failing within", true, [this] { form->Call("NoSuchRoutine"); }, 438,
        "Object doesn't support this property or method (NoSuchRoutine)"},
   };

@@ -64,7 +64,8 @@ inline Colour UnlitPixel(int dx, int dy, bool grid) {
 // are the blank first dot column of whatever follows.
 inline Colour CellPixel(const ModelGlyph& glyph, int px, int py, bool grid = true) {
   const int c = px / 3, r = py / 3, dx = px % 3, dy = py % 3;
-  const bool lit = c >= 1 && c <= 5 && r >= 1 && r <= 7 && (glyph.rows[static_cast<std::size_t>(r - 1)] & (0x10 >> (c - 1)));
+  const bool inGlyph = c >= 1 && c <= 5 && r >= 1 && r <= 7;
+  const bool lit = inGlyph && (glyph.rows[static_cast<std::size_t>(r - 1)] & (0x10 >> (c - 1)));
   if (dx == 2 || dy == 0) return kBlack;
   return lit ? kWhite : UnlitPixel(dx, dy, grid);
 }
@@ -113,7 +114,9 @@ inline testing::AssertionResult Matches(const platform::Surface& surface, const 
     for (int x = x0; x < x1; ++x) {
       const Colour expected = model(x, y), actual = image.Pixel(x, y);
       if (expected == actual) continue;
-      if (wrong++ == 0) first << std::hex << "at (" << std::dec << x << ", " << y << ") expected 0x" << std::hex << expected << " got 0x" << actual;
+      if (wrong++ == 0) {
+        first << "at (" << x << ", " << y << ") expected 0x" << std::hex << expected << " got 0x" << actual;
+      }
     }
   }
   if (wrong == 0) return testing::AssertionSuccess();
