@@ -103,7 +103,16 @@ void DrawLineControl(Image& canvas, const LineControl& line, int originX, int or
            ResolveColour(line.BorderColor()), line.BorderWidth());
 }
 
-void DrawHeldControls(Image& canvas, const Form& form, const Surface& holder, int originX, int originY);
+struct Clip {
+  int x, y, width, height;
+  bool Meets(int left, int top, int w, int h) const {
+    return left < x + width && top < y + height && left + w > x && top + h > y;
+  }
+};
+constexpr Clip kEverything{-1000000000, -1000000000, 2000000000, 2000000000};
+
+void DrawHeldControls(Image& canvas, const Form& form, const Surface& holder, int originX, int originY,
+                      const Clip& clip);
 
 void DrawPictureBox(Image& canvas, const Form& form, const PictureBox& box, int originX, int originY) {
   const int x = originX + box.PixelLeft(), y = originY + box.PixelTop();
@@ -113,17 +122,22 @@ void DrawPictureBox(Image& canvas, const Form& form, const PictureBox& box, int 
   const int border = box.BorderPixels();
   Border(whole, 0, 0, w, h, border);
   Image inside = box.PersistentImage();
-  DrawHeldControls(inside, form, box, 0, 0);
+  DrawHeldControls(inside, form, box, 0, 0, kEverything);
   Paste(whole, inside, border, border, border, border, w - 2 * border, h - 2 * border);
   Paste(canvas, whole, x, y, 0, 0, canvas.Width(), canvas.Height());
 }
 
-void DrawHeldControls(Image& canvas, const Form& form, const Surface& holder, int originX, int originY) {
+void DrawHeldControls(Image& canvas, const Form& form, const Surface& holder, int originX, int originY,
+                      const Clip& clip) {
   // Windowless controls lie under every windowed one.
   for (int i = 0; i < form.ControlsCount(); ++i) {
     const auto control = form.Controls(i);
     if (&control->Holder() != &holder) continue;
     if (auto* label = dynamic_cast<const Label*>(control.get()); label && label->Visible()) {
+      if (!clip.Meets(originX + label->PixelLeft(), originY + label->PixelTop(), label->PixelWidth(),
+                      label->PixelHeight())) {
+        continue;
+      }
       DrawLabel(canvas, *label, originX, originY);
     } else if (auto* line = dynamic_cast<const LineControl*>(control.get()); line && line->Visible()) {
       DrawLineControl(canvas, *line, originX, originY);
@@ -132,9 +146,15 @@ void DrawHeldControls(Image& canvas, const Form& form, const Surface& holder, in
   for (int i = 0; i < form.ControlsCount(); ++i) {
     const auto control = form.Controls(i);
     if (&control->Holder() != &holder) continue;
-    if (auto* box = dynamic_cast<const PictureBox*>(control.get()); box && box->Visible()) {
+    auto* visual = dynamic_cast<const VisualControl*>(control.get());
+    if (!visual || !visual->Visible() ||
+        !clip.Meets(originX + visual->PixelLeft(), originY + visual->PixelTop(), visual->PixelWidth(),
+                    visual->PixelHeight())) {
+      continue;
+    }
+    if (auto* box = dynamic_cast<const PictureBox*>(visual)) {
       DrawPictureBox(canvas, form, *box, originX, originY);
-    } else if (auto* button = dynamic_cast<const CommandButton*>(control.get()); button && button->Visible()) {
+    } else if (auto* button = dynamic_cast<const CommandButton*>(visual)) {
       DrawButton(canvas, *button, originX, originY);
     }
   }
@@ -144,7 +164,13 @@ void DrawHeldControls(Image& canvas, const Form& form, const Surface& holder, in
 
 Image ComposeForm(const Form& form) {
   Image canvas = form.PersistentImage();
-  DrawHeldControls(canvas, form, form, 0, 0);
+  DrawHeldControls(canvas, form, form, 0, 0, kEverything);
+  return canvas;
+}
+
+Image ComposeForm(const Form& form, int clipX, int clipY, int clipWidth, int clipHeight) {
+  Image canvas = form.PersistentImage();
+  DrawHeldControls(canvas, form, form, 0, 0, Clip{clipX, clipY, clipWidth, clipHeight});
   return canvas;
 }
 

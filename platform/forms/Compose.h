@@ -11,6 +11,9 @@ class Form;
 class CommandButton;
 
 Image ComposeForm(const Form& form);
+// The same, drawing only the controls that reach into the given rectangle
+// (client pixels); the rest of the image is the form's persistent image alone.
+Image ComposeForm(const Form& form, int clipX, int clipY, int clipWidth, int clipHeight);
 
 // The visible button under a client-area pixel, or nullptr.
 CommandButton* ButtonAt(const Form& form, int x, int y);

@@ -2,6 +2,7 @@
 
 #include "automation/AutomationError.h"
 #include "platform/forms/Form.h"
+#include "platform/forms/PictureBox.h"
 #include "platform/forms/Surface.h"
 
 namespace platform {
@@ -58,6 +59,22 @@ void VisualControl::Visible(bool on) {
   ParentForm().Invalidate();
 }
 
-void VisualControl::Refresh() { ParentForm().Invalidate(); }
+void VisualControl::ClientRect(int& x, int& y, int& width, int& height) const {
+  x = PixelLeft();
+  y = PixelTop();
+  width = PixelWidth();
+  height = PixelHeight();
+  for (auto* box = dynamic_cast<const PictureBox*>(&Holder()); box;
+       box = dynamic_cast<const PictureBox*>(&box->Holder())) {
+    x += box->PixelLeft() + box->BorderPixels();
+    y += box->PixelTop() + box->BorderPixels();
+  }
+}
+
+void VisualControl::Refresh() {
+  int x, y, width, height;
+  ClientRect(x, y, width, height);
+  ParentForm().Invalidate(x, y, width, height);
+}
 
 }  // namespace platform

@@ -75,7 +75,10 @@ class VisualControl : public Control {
 
   bool Visible() const { return visible_; }
   void Visible(bool on);
+  // Repaints the control's rectangle of its form's window.
   virtual void Refresh();
+  // The outer rectangle in pixels of the form's client area, through every holder.
+  void ClientRect(int& x, int& y, int& width, int& height) const;
 
  protected:
   virtual void SizeChanged() {}

@@ -157,6 +157,10 @@ void Form::Invalidate() {
   if (view_) view_->Invalidate();
 }
 
+void Form::Invalidate(int x, int y, int width, int height) {
+  if (view_) view_->InvalidateRect(x, y, width, height);
+}
+
 void Form::ViewMoved(double left, double top) {
   left_ = left;
   top_ = top;

@@ -116,6 +116,7 @@ class Form : public automation::Object, public Surface {
   // Asks the window to repaint from the model.
   void Refresh() override { Invalidate(); }
   void Invalidate();
+  void Invalidate(int x, int y, int width, int height);
   FormView* View() const { return view_.get(); }
   // The window manager moved the window (outer top-left, twips).
   void ViewMoved(double left, double top);

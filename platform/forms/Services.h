@@ -80,6 +80,8 @@ class FormView {
  public:
   virtual ~FormView() = default;
   virtual void Invalidate() = 0;      // repaint from the model
+  // Repaint one rectangle of the client area (pixels) from the model.
+  virtual void InvalidateRect(int x, int y, int width, int height) = 0;
   virtual void GeometryChanged() = 0;  // the form's place or size changed
   virtual void SetOnTop(bool onTop) = 0;
   virtual void Raise() = 0;

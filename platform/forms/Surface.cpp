@@ -72,11 +72,20 @@ void Surface::Repaint() {
   ImageChanged();
 }
 
+// What was drawn stays; the new area shows the background and, where it
+// reaches, the picture.
 void Surface::ResizeImage(int width, int height) {
   width = std::max(width, 0);
   height = std::max(height, 0);
-  if (width == image_.Width() && height == image_.Height()) return;
+  const int oldWidth = image_.Width(), oldHeight = image_.Height();
+  if (width == oldWidth && height == oldHeight) return;
   image_.Resize(width, height, ResolveColour(backColor_));
+  if (!picture_) return;
+  const Image& source = picture_->GetImage();
+  for (int y = 0; y < std::min(source.Height(), height); ++y) {
+    const int from = y < oldHeight ? oldWidth : 0;
+    for (int x = from; x < std::min(source.Width(), width); ++x) image_.SetPixel(x, y, source.Pixel(x, y));
+  }
 }
 
 int Surface::PixelX(double x) const {

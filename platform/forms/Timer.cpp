@@ -1,5 +1,8 @@
 #include "platform/forms/Timer.h"
 
+#include <exception>
+#include <string>
+
 #include "automation/AutomationError.h"
 #include "platform/forms/Services.h"
 
@@ -19,7 +22,9 @@ void Timer::Interval(std::int32_t milliseconds) {
   Reschedule();
 }
 
+// Enabling a timer that runs already leaves its count alone.
 void Timer::Enabled(bool on) {
+  if (on == enabled_) return;
   enabled_ = on;
   Reschedule();
 }
@@ -41,6 +46,9 @@ void Timer::Fire() {
     onTimer();
   } catch (const automation::AutomationError& error) {
     Services::Errors().Report(error);
+  } catch (const std::exception& error) {
+    Services::Errors().Report(automation::AutomationError(51, automation::kProductName,
+                                                         std::string("Internal error: ") + error.what()));
   }
 }
 

@@ -34,7 +34,16 @@ class QtScheduler : public Scheduler {
     }
     slot->start(intervalMs);
   }
-  void Stop(Timer& timer) override { timers_.erase(&timer); }
+  // A timer may stop itself from its own tick: the Qt timer goes once the tick has returned.
+  void Stop(Timer& timer) override {
+    auto it = timers_.find(&timer);
+    if (it == timers_.end()) return;
+    QTimer* qtimer = it->second.release();
+    timers_.erase(it);
+    qtimer->stop();
+    qtimer->disconnect();
+    qtimer->deleteLater();
+  }
 
  private:
   std::map<Timer*, std::unique_ptr<QTimer>> timers_;
@@ -59,6 +68,9 @@ class QtFormView : public FormView {
   }
   void Invalidate() override {
     if (window_) window_->update();
+  }
+  void InvalidateRect(int x, int y, int width, int height) override {
+    if (window_) window_->update(x, y, width, height);
   }
   void GeometryChanged() override {
     if (window_) window_->ApplyGeometry();

@@ -4,6 +4,7 @@
 #include <QIcon>
 #include <QImage>
 #include <QMouseEvent>
+#include <QPaintEvent>
 #include <QPainter>
 #include <QPixmap>
 
@@ -62,9 +63,14 @@ void FormWindow::ApplyOnTop(bool onTop) {
   if (onTop) raise();
 }
 
-void FormWindow::paintEvent(QPaintEvent*) {
+// Only the exposed part is composed and converted: a clock tick repaints
+// its read-out, not the window.
+void FormWindow::paintEvent(QPaintEvent* event) {
+  const QRect exposed = event->rect().intersected(rect());
+  if (exposed.isEmpty()) return;
+  const Image composed = ComposeForm(form_, exposed.x(), exposed.y(), exposed.width(), exposed.height());
   QPainter painter(this);
-  painter.drawImage(0, 0, ToQImage(ComposeForm(form_)));
+  painter.drawImage(exposed.topLeft(), ToQImage(composed, exposed.x(), exposed.y(), exposed.width(), exposed.height()));
 }
 
 void FormWindow::mousePressEvent(QMouseEvent* event) {

@@ -185,9 +185,14 @@ TEST(Timer, FiresOnScheduleOnlyWithAPositiveInterval) {
   EXPECT_EQ(ErrorOf([&] { timer->Interval(-5); }), 380);
   EXPECT_EQ(timer->Interval(), 1000);
 
+  scheduler.Advance(500);
+  timer->Enabled(true);  // already running: the count goes on
+  scheduler.Advance(500);
+  EXPECT_EQ(ticks, 4);
+
   timer->Enabled(false);
   scheduler.Advance(5000);
-  EXPECT_EQ(ticks, 3);
+  EXPECT_EQ(ticks, 4);
 
   // A tick's error has no caller: it goes to the reporter and the timer runs on.
   timer->onTimer = [&] {
@@ -196,7 +201,7 @@ TEST(Timer, FiresOnScheduleOnlyWithAPositiveInterval) {
   };
   timer->Enabled(true);
   scheduler.Advance(2000);
-  EXPECT_EQ(ticks, 5);
+  EXPECT_EQ(ticks, 6);
   ASSERT_EQ(errors.reported.size(), 2u);
   EXPECT_EQ(errors.reported[0].Description(), "failed");
 
@@ -256,6 +261,43 @@ TEST(Compose, PictureBoxBordersAndInsides) {
 
   box->Visible(false);
   EXPECT_EQ(ComposeForm(*form).Pixel(12, 12), Rgb(192, 192, 192));
+}
+
+TEST(Compose, AClipDrawsOnlyTheControlsItReaches) {
+  auto form = SmallForm();
+  form->BackColor(Rgb(192, 192, 192));
+  auto left = form->Add<PictureBox>("Left");
+  left->Move(0, 0, 10 * 15, 10 * 15);
+  left->BackColor(Rgb(255, 0, 0));
+  auto right = form->Add<PictureBox>("Right");
+  right->Move(100 * 15, 0, 10 * 15, 10 * 15);
+  right->BackColor(Rgb(0, 0, 255));
+  const Image clipped = ComposeForm(*form, 95, 0, 20, 20);
+  EXPECT_EQ(clipped.Pixel(105, 5), Rgb(0, 0, 255));
+  EXPECT_EQ(clipped.Pixel(5, 5), Rgb(192, 192, 192)) << "outside the clip only the form's own image";
+  int x = 0, y = 0, w = 0, h = 0;
+  auto inner = form->Add<PictureBox>("Inner", -1, right.get());
+  inner->Move(2 * 15, 3 * 15, 4 * 15, 4 * 15);
+  inner->ClientRect(x, y, w, h);
+  EXPECT_EQ(x, 104) << "inside the holder's sunken border";
+  EXPECT_EQ(y, 5);
+  EXPECT_EQ(w, 4);
+}
+
+TEST(PictureBox, ResizingKeepsTheDrawingAndShowsThePictureInTheNewArea) {
+  auto form = SmallForm();
+  auto box = form->Add<PictureBox>("Picture1");
+  box->BorderStyle(0);
+  box->ScaleMode(ScaleMode::Pixels);
+  box->Move(0, 0, 4 * 15, 4 * 15);
+  box->BackColor(0);
+  box->PSet(1, 1, Rgb(255, 0, 0));
+  box->Picture(StdPicture::FromImage(Image(8, 8, Rgb(0, 255, 0))));
+  box->PSet(2, 2, Rgb(255, 0, 0));
+  box->Move(0, 0, 10 * 15, 10 * 15);
+  EXPECT_EQ(box->Point(2, 2), Rgb(255, 0, 0)) << "what was drawn stays";
+  EXPECT_EQ(box->Point(6, 6), Rgb(0, 255, 0)) << "the picture fills the new area it reaches";
+  EXPECT_EQ(box->Point(9, 9), 0);
 }
 
 TEST(WindowStacking, TopMostBandByHandle) {
