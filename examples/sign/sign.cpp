@@ -39,7 +39,8 @@ constexpr const char* kUsage =
     "  --columns N           dot columns of the sign, 1 to 10000, 2 or more with a 3-D border (default 115)\n"
     "  --border none|flat|3d the picture box's border (default none)\n"
     "  --screenshot FILE     run without a display: run K ticks at once and save the sign's inside as PNG\n"
-    "  --ticks K             ticks of the scroll timer before the screenshot (default 0)\n";
+    "  --ticks K             ticks of the scroll timer before the screenshot (default 0)\n"
+    "  --help                show this help and exit\n";
 
 struct Options {
   std::string caption = "Tarnwick 95 message sign";
@@ -215,6 +216,12 @@ int Window(const Options& options) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  for (int i = 1; i < argc; ++i) {
+    if (std::string_view(argv[i]) == "--help" || std::string_view(argv[i]) == "-h") {
+      std::cout << kUsage;
+      return 0;
+    }
+  }
   const std::optional<Options> options = Parse(argc, argv);
   if (!options) {
     std::cerr << kUsage;
