@@ -169,8 +169,10 @@ Image ComposeForm(const Form& form) {
 }
 
 Image ComposeForm(const Form& form, int clipX, int clipY, int clipWidth, int clipHeight) {
-  Image canvas = form.PersistentImage();
-  DrawHeldControls(canvas, form, form, 0, 0, Clip{clipX, clipY, clipWidth, clipHeight});
+  Image canvas(std::max(clipWidth, 0), std::max(clipHeight, 0), 0);
+  Paste(canvas, form.PersistentImage(), -clipX, -clipY, 0, 0, canvas.Width(), canvas.Height());
+  // Drawn with the rectangle's corner as origin: the clip is then the whole canvas.
+  DrawHeldControls(canvas, form, form, -clipX, -clipY, Clip{0, 0, canvas.Width(), canvas.Height()});
   return canvas;
 }
 

@@ -11,8 +11,8 @@ class Form;
 class CommandButton;
 
 Image ComposeForm(const Form& form);
-// The same, drawing only the controls that reach into the given rectangle
-// (client pixels); the rest of the image is the form's persistent image alone.
+// One rectangle of the same (client pixels), as an image of the rectangle's
+// size: only the controls that reach into it are drawn.
 Image ComposeForm(const Form& form, int clipX, int clipY, int clipWidth, int clipHeight);
 
 // The visible button under a client-area pixel, or nullptr.

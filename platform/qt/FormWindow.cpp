@@ -70,7 +70,7 @@ void FormWindow::paintEvent(QPaintEvent* event) {
   if (exposed.isEmpty()) return;
   const Image composed = ComposeForm(form_, exposed.x(), exposed.y(), exposed.width(), exposed.height());
   QPainter painter(this);
-  painter.drawImage(exposed.topLeft(), ToQImage(composed, exposed.x(), exposed.y(), exposed.width(), exposed.height()));
+  painter.drawImage(exposed.topLeft(), ToQImage(composed));
 }
 
 void FormWindow::mousePressEvent(QMouseEvent* event) {

@@ -1,7 +1,6 @@
 #pragma once
 // Between our images (0x00BBGGRR pixels) and Qt's RGB32 images (0xFFRRGGBB).
 #include <QImage>
-#include <algorithm>
 #include <cstdint>
 
 #include "platform/raster/Image.h"
@@ -23,21 +22,6 @@ inline QImage ToQImage(const Image& image) {
     const std::uint32_t* from = image.Row(y);
     auto* to = reinterpret_cast<QRgb*>(picture.scanLine(y));
     for (int x = 0; x < image.Width(); ++x) to[x] = ToQRgb(from[x]);
-  }
-  return picture;
-}
-
-// One rectangle of an image (clipped to it).
-inline QImage ToQImage(const Image& image, int x, int y, int width, int height) {
-  QImage picture(std::max(width, 0), std::max(height, 0), QImage::Format_RGB32);
-  picture.fill(Qt::black);
-  for (int row = 0; row < height; ++row) {
-    if (y + row < 0 || y + row >= image.Height()) continue;
-    const std::uint32_t* from = image.Row(y + row);
-    auto* to = reinterpret_cast<QRgb*>(picture.scanLine(row));
-    for (int column = std::max(0, -x); column < width && x + column < image.Width(); ++column) {
-      to[column] = ToQRgb(from[x + column]);
-    }
   }
   return picture;
 }

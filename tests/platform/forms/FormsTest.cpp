@@ -272,9 +272,12 @@ TEST(Compose, AClipDrawsOnlyTheControlsItReaches) {
   auto right = form->Add<PictureBox>("Right");
   right->Move(100 * 15, 0, 10 * 15, 10 * 15);
   right->BackColor(Rgb(0, 0, 255));
-  const Image clipped = ComposeForm(*form, 95, 0, 20, 20);
-  EXPECT_EQ(clipped.Pixel(105, 5), Rgb(0, 0, 255));
-  EXPECT_EQ(clipped.Pixel(5, 5), Rgb(192, 192, 192)) << "outside the clip only the form's own image";
+  const Image clipped = ComposeForm(*form, 3, 0, 100, 20);
+  ASSERT_EQ(clipped.Width(), 100);
+  EXPECT_EQ(clipped.Pixel(2, 5), Rgb(255, 0, 0)) << "(5, 5) of the window";
+  EXPECT_EQ(clipped.Pixel(50, 5), Rgb(192, 192, 192));
+  EXPECT_EQ(clipped.Pixel(98, 5), Rgb(0, 0, 0)) << "the right box's dark inner edge";
+  EXPECT_EQ(ComposeForm(*form, 90, 0, 100, 20), ComposeForm(*form, 90, 0, 100, 20));
   int x = 0, y = 0, w = 0, h = 0;
   auto inner = form->Add<PictureBox>("Inner", -1, right.get());
   inner->Move(2 * 15, 3 * 15, 4 * 15, 4 * 15);
