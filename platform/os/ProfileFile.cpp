@@ -123,7 +123,8 @@ bool ProfileFile::SetValue(std::string_view section, std::string_view key, std::
       // A blank line sets the new section apart from what is above it.
       if (!Trim(std::string_view(text_).substr(last.begin, last.end - last.begin)).empty()) block += newline_;
     }
-    block += "[" + std::string(section) + "]" + newline_ + std::string(key) + "=" + std::string(value) + newline_;
+    block.append("[").append(section).append("]").append(newline_);
+    block.append(key).append("=").append(value).append(newline_);
     text_ += block;
   }
   Parse();
