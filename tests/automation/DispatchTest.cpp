@@ -5,6 +5,7 @@
 #include "automation/AutomationError.h"
 #include "automation/InterfaceInfo.h"
 #include "automation/Object.h"
+#include "tests/support/ErrorOf.h"
 
 using namespace automation;
 
@@ -47,14 +48,7 @@ class Counter : public Object {
   }
 };
 
-std::int32_t ErrorOf(const std::function<void()>& action) {
-  try {
-    action();
-  } catch (const AutomationError& error) {
-    return error.Number();
-  }
-  return 0;
-}
+using test_support::ErrorOf;
 
 TEST(Dispatch, NamesAndDispIdsReachTheSameMembers) {
   auto counter = std::make_shared<Counter>();

@@ -6,20 +6,14 @@
 #include "automation/AutomationError.h"
 #include "automation/Rounding.h"
 #include "automation/Variant.h"
+#include "tests/support/ErrorOf.h"
 
 using automation::AutomationError;
 using automation::Variant;
 
 namespace {
 
-std::int32_t ErrorOf(const std::function<void()>& action) {
-  try {
-    action();
-  } catch (const AutomationError& error) {
-    return error.Number();
-  }
-  return 0;
-}
+using test_support::ErrorOf;
 
 struct IntegerCase {
   const char* name;

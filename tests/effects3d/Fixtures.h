@@ -13,6 +13,7 @@
 #include "platform/forms/Form.h"
 #include "platform/forms/Label.h"
 #include "platform/raster/Colour.h"
+#include "tests/support/ErrorOf.h"
 
 namespace fixtures {
 
@@ -26,14 +27,7 @@ inline constexpr Colour kWhite = 0x00FFFFFF;  // 3-D highlight
 inline constexpr Colour kBlack = 0x00000000;  // 3-D dark shadow
 inline constexpr Colour kRed = 0x000000FF;
 
-inline std::int32_t ErrorOf(const std::function<void()>& action) {
-  try {
-    action();
-  } catch (const automation::AutomationError& error) {
-    return error.Number();
-  }
-  return 0;
-}
+using test_support::ErrorOf;
 
 // A borderless form of `width` x `height` pixels in twips, cleared to green.
 inline std::shared_ptr<platform::Form> Canvas(int width = 320, int height = 200) {

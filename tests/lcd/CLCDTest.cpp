@@ -17,6 +17,7 @@
 #include "platform/raster/DeviceContext.h"
 #include "platform/raster/RasterOp.h"
 #include "tests/lcd/StripModel.h"
+#include "tests/support/ErrorOf.h"
 
 using namespace lcd_test;
 using automation::MemberKind;
@@ -101,14 +102,7 @@ testing::AssertionResult SameImage(const Image& actual, const Image& expected) {
   return testing::AssertionFailure() << wrong << " pixels differ; first " << first;
 }
 
-std::int32_t ErrorOf(const std::function<void()>& action) {
-  try {
-    action();
-  } catch (const automation::AutomationError& error) {
-    return error.Number();
-  }
-  return 0;
-}
+using test_support::ErrorOf;
 
 class CLCDTest : public testing::Test {
  protected:

@@ -13,20 +13,14 @@
 #include "platform/forms/Recorders.h"
 #include "platform/forms/Timer.h"
 #include "platform/forms/WindowStacking.h"
+#include "tests/support/ErrorOf.h"
 
 using automation::Variant;
 using namespace platform;
 
 namespace {
 
-std::int32_t ErrorOf(const std::function<void()>& action) {
-  try {
-    action();
-  } catch (const automation::AutomationError& error) {
-    return error.Number();
-  }
-  return 0;
-}
+using test_support::ErrorOf;
 
 // A borderless 200 x 100 pixel form: its inside is its whole size.
 std::shared_ptr<Form> SmallForm() {

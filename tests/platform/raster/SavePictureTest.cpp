@@ -11,6 +11,7 @@
 #include "automation/AutomationError.h"
 #include "platform/raster/Image.h"
 #include "platform/raster/SavePicture.h"
+#include "tests/support/ErrorOf.h"
 
 namespace platform {
 namespace {
@@ -30,15 +31,6 @@ class SavePictureTest : public ::testing::Test {
     std::set<std::string> names;
     for (const auto& entry : fs::directory_iterator(directory_)) names.insert(entry.path().filename().string());
     return names;
-  }
-
-  static int ErrorNumberOf(const std::function<void()>& action) {
-    try {
-      action();
-    } catch (const automation::AutomationError& error) {
-      return error.Number();
-    }
-    return 0;
   }
 
   fs::path directory_;
@@ -91,17 +83,17 @@ TEST_F(SavePictureTest, UnwritablePathRaises75AndLeavesNothing) {
   const std::set<std::string> before = Listing();
   for (const std::string& path : cases) {
     SCOPED_TRACE(path);
-    EXPECT_EQ(ErrorNumberOf([&] { SavePicture(Sample(), path); }), automation::RuntimeError::kPathFileAccess);
+    EXPECT_EQ(test_support::ErrorOf([&] { SavePicture(Sample(), path); }), automation::RuntimeError::kPathFileAccess);
     EXPECT_EQ(Listing(), before);
     EXPECT_TRUE(fs::is_empty(directory_ / "taken.png"));
   }
 }
 
 TEST_F(SavePictureTest, LoadFailuresRaise53And481) {
-  EXPECT_EQ(ErrorNumberOf([&] { LoadPicture((directory_ / "absent.png").string()); }),
+  EXPECT_EQ(test_support::ErrorOf([&] { LoadPicture((directory_ / "absent.png").string()); }),
             automation::RuntimeError::kFileNotFound);
   std::ofstream(directory_ / "garbage.png") << "not a picture";
-  EXPECT_EQ(ErrorNumberOf([&] { LoadPicture((directory_ / "garbage.png").string()); }),
+  EXPECT_EQ(test_support::ErrorOf([&] { LoadPicture((directory_ / "garbage.png").string()); }),
             automation::RuntimeError::kInvalidPicture);
 }
 
