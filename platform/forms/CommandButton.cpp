@@ -11,7 +11,7 @@ using automation::Variant;
 using automation::VariantType;
 
 CommandButton::CommandButton(Form& form, Surface& holder, std::string name, int index)
-    : VisualControl(form, holder, std::move(name), index), hwnd_(NewWindowHandle()), font_(form.GetFont()) {}
+    : TextControl(form, holder, std::move(name), index), hwnd_(NewWindowHandle()) {}
 
 void CommandButton::Caption(std::string text) {
   caption_ = std::move(text);
@@ -20,38 +20,6 @@ void CommandButton::Caption(std::string text) {
 
 void CommandButton::Enabled(bool on) {
   enabled_ = on;
-  Refresh();
-}
-
-void CommandButton::SetFont(const Font& font) {
-  font_ = font;
-  Refresh();
-}
-void CommandButton::FontName(std::string name) {
-  font_.name = std::move(name);
-  Refresh();
-}
-void CommandButton::FontSize(double points) {
-  if (!(points > 0 && points <= 2160)) {
-    automation::RuntimeError::Raise(automation::RuntimeError::kInvalidPropertyValue, "FontSize");
-  }
-  font_.size = points;
-  Refresh();
-}
-void CommandButton::FontBold(bool on) {
-  font_.bold = on;
-  Refresh();
-}
-void CommandButton::FontItalic(bool on) {
-  font_.italic = on;
-  Refresh();
-}
-void CommandButton::FontUnderline(bool on) {
-  font_.underline = on;
-  Refresh();
-}
-void CommandButton::FontStrikethru(bool on) {
-  font_.strikethru = on;
   Refresh();
 }
 

@@ -4,12 +4,11 @@
 #include <functional>
 #include <string>
 
-#include "platform/forms/Control.h"
-#include "platform/raster/Font.h"
+#include "platform/forms/TextControl.h"
 
 namespace platform {
 
-class CommandButton : public VisualControl {
+class CommandButton : public TextControl {
  public:
   CommandButton(Form& form, Surface& holder, std::string name, int index);
 
@@ -20,21 +19,6 @@ class CommandButton : public VisualControl {
   void Caption(std::string text);
   bool Enabled() const { return enabled_; }
   void Enabled(bool on);
-  const Font& GetFont() const { return font_; }
-  void SetFont(const Font& font);
-  const std::string& FontName() const { return font_.name; }
-  void FontName(std::string name);
-  double FontSize() const { return font_.size; }
-  void FontSize(double points);
-  bool FontBold() const { return font_.bold; }
-  void FontBold(bool on);
-  bool FontItalic() const { return font_.italic; }
-  void FontItalic(bool on);
-  bool FontUnderline() const { return font_.underline; }
-  void FontUnderline(bool on);
-  bool FontStrikethru() const { return font_.strikethru; }
-  void FontStrikethru(bool on);
-
   // Drawn pushed in while the mouse holds it down.
   bool Pressed() const { return pressed_; }
   void Pressed(bool on);
@@ -48,7 +32,6 @@ class CommandButton : public VisualControl {
   std::string caption_;
   bool enabled_ = true;
   bool pressed_ = false;
-  Font font_;
 };
 
 }  // namespace platform

@@ -13,7 +13,7 @@ using automation::RuntimeError::kInvalidPropertyValue;
 using automation::RuntimeError::Raise;
 
 Label::Label(Form& form, Surface& holder, std::string name, int index)
-    : VisualControl(form, holder, std::move(name), index), font_(form.GetFont()) {}
+    : TextControl(form, holder, std::move(name), index) {}
 
 void Label::Caption(std::string text) {
   caption_ = std::move(text);
@@ -59,42 +59,6 @@ void Label::BackColor(Colour colour) {
   Refresh();
 }
 
-void Label::SetFont(const Font& font) {
-  font_ = font;
-  Fit();
-}
-
-void Label::FontName(std::string name) {
-  font_.name = std::move(name);
-  Fit();
-}
-
-void Label::FontSize(double points) {
-  if (!(points > 0 && points <= 2160)) Raise(kInvalidPropertyValue, "FontSize");
-  font_.size = points;
-  Fit();
-}
-
-void Label::FontBold(bool on) {
-  font_.bold = on;
-  Fit();
-}
-
-void Label::FontItalic(bool on) {
-  font_.italic = on;
-  Fit();
-}
-
-void Label::FontUnderline(bool on) {
-  font_.underline = on;
-  Fit();
-}
-
-void Label::FontStrikethru(bool on) {
-  font_.strikethru = on;
-  Fit();
-}
-
 int Label::BorderPixels() const {
   if (borderStyle_ != 1) return 0;
   return appearance_ == 1 ? 2 : 1;
@@ -103,7 +67,7 @@ int Label::BorderPixels() const {
 // An auto-sized label takes the size of its caption on one line.
 void Label::Fit() {
   if (autoSize_) {
-    const TextExtent extent = CurrentTextEngine().Measure(font_, caption_);
+    const TextExtent extent = CurrentTextEngine().Measure(GetFont(), caption_);
     const double border = 2.0 * BorderPixels();
     SetBoundsTwips(LeftTwips(), TopTwips(), (extent.width + border) * kTwipsPerPixel,
                    (extent.height + border) * kTwipsPerPixel);

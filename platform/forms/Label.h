@@ -3,13 +3,12 @@
 #include <cstdint>
 #include <string>
 
-#include "platform/forms/Control.h"
+#include "platform/forms/TextControl.h"
 #include "platform/raster/Colour.h"
-#include "platform/raster/Font.h"
 
 namespace platform {
 
-class Label : public VisualControl {
+class Label : public TextControl {
  public:
   Label(Form& form, Surface& holder, std::string name, int index);
 
@@ -32,22 +31,10 @@ class Label : public VisualControl {
   Colour BackColor() const { return backColor_; }
   void BackColor(Colour colour);
 
-  const Font& GetFont() const { return font_; }
-  void SetFont(const Font& font);
-  const std::string& FontName() const { return font_.name; }
-  void FontName(std::string name);
-  double FontSize() const { return font_.size; }
-  void FontSize(double points);
-  bool FontBold() const { return font_.bold; }
-  void FontBold(bool on);
-  bool FontItalic() const { return font_.italic; }
-  void FontItalic(bool on);
-  bool FontUnderline() const { return font_.underline; }
-  void FontUnderline(bool on);
-  bool FontStrikethru() const { return font_.strikethru; }
-  void FontStrikethru(bool on);
-
   int BorderPixels() const;
+
+ protected:
+  void FontChanged() override { Fit(); }
 
  private:
   void Fit();
@@ -60,7 +47,6 @@ class Label : public VisualControl {
   std::int16_t appearance_ = 1;
   Colour foreColor_ = 0x80000012;
   Colour backColor_ = 0x8000000F;
-  Font font_;
 };
 
 }  // namespace platform
