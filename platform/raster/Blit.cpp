@@ -171,10 +171,31 @@ int BitBlt(HDC destination, int x, int y, int width, int height, HDC source, int
   const int left = static_cast<int>(dx), top = static_cast<int>(dy);
   const int sourceLeft = static_cast<int>(sx), sourceTop = static_cast<int>(sy);
   const int columns = static_cast<int>(w), rows = static_cast<int>(h);
-  const bool snapshot = &target == &origin && Overlap(left, columns, sourceLeft, columns) &&
-                        Overlap(top, rows, sourceTop, rows);
-  const SourceBlock read(origin, snapshot, sourceLeft, sourceTop, columns, rows);
-  for (int row = 0; row < rows; ++row) operands->kernel(target.Row(top + row) + left, read.Row(row), columns);
+  const bool overlapping = &target == &origin && Overlap(left, columns, sourceLeft, columns) &&
+                           Overlap(top, rows, sourceTop, rows);
+  if (!overlapping) {
+    for (int row = 0; row < rows; ++row) {
+      operands->kernel(target.Row(top + row) + left, origin.Row(sourceTop + row) + sourceLeft, columns);
+    }
+    return 1;
+  }
+  // Within one image every source row is read before it is written: a block
+  // moving up goes top to bottom, one moving down bottom to top, and one
+  // moving along its own rows reads each row aside first.
+  if (top != sourceTop) {
+    const bool upward = top < sourceTop;
+    for (int i = 0; i < rows; ++i) {
+      const int row = upward ? i : rows - 1 - i;
+      operands->kernel(target.Row(top + row) + left, origin.Row(sourceTop + row) + sourceLeft, columns);
+    }
+    return 1;
+  }
+  thread_local std::vector<std::uint32_t> line;
+  line.resize(static_cast<std::size_t>(columns));
+  for (int row = 0; row < rows; ++row) {
+    std::copy_n(origin.Row(sourceTop + row) + sourceLeft, columns, line.data());
+    operands->kernel(target.Row(top + row) + left, line.data(), columns);
+  }
   return 1;
 }
 
