@@ -8,13 +8,23 @@
 namespace platform {
 
 Control::Control(Form& form, Surface& holder, std::string name, int index)
-    : form_(form), holder_(holder), name_(std::move(name)), index_(index) {}
+    : form_(&form), holder_(&holder), name_(std::move(name)), index_(index) {}
 
 Control::~Control() = default;
 
-automation::ObjectRef Control::Parent() const { return form_.Self(); }
+Form& Control::ParentForm() const {
+  if (!form_) automation::RuntimeError::Raise(automation::RuntimeError::kObjectNotSet, name_);
+  return *form_;
+}
 
-automation::ObjectRef Control::Container() const { return holder_.get().SurfaceObject().Self(); }
+Surface& Control::Holder() const {
+  if (!holder_) automation::RuntimeError::Raise(automation::RuntimeError::kObjectNotSet, name_);
+  return *holder_;
+}
+
+automation::ObjectRef Control::Parent() const { return ParentForm().Self(); }
+
+automation::ObjectRef Control::Container() const { return Holder().SurfaceObject().Self(); }
 
 double VisualControl::Left() const { return Holder().ToScale(left_); }
 double VisualControl::Top() const { return Holder().ToScale(top_); }
@@ -45,7 +55,7 @@ void VisualControl::SetBoundsTwips(double left, double top, double width, double
   width_ = width;
   height_ = height;
   if (resized) SizeChanged();
-  ParentForm().Invalidate();
+  if (Attached()) ParentForm().Invalidate();
 }
 
 int VisualControl::PixelLeft() const { return PixelsFromTwips(left_); }
@@ -56,7 +66,7 @@ int VisualControl::PixelHeight() const { return PixelsFromTwips(height_); }
 void VisualControl::Visible(bool on) {
   if (visible_ == on) return;
   visible_ = on;
-  ParentForm().Invalidate();
+  if (Attached()) ParentForm().Invalidate();
 }
 
 void VisualControl::ClientRect(int& x, int& y, int& width, int& height) const {
@@ -72,6 +82,7 @@ void VisualControl::ClientRect(int& x, int& y, int& width, int& height) const {
 }
 
 void VisualControl::Refresh() {
+  if (!Attached()) return;  // no window shows it any more
   int x, y, width, height;
   ClientRect(x, y, width, height);
   ParentForm().Invalidate(x, y, width, height);

@@ -1,7 +1,9 @@
 #pragma once
 // A control on a form. Every control knows its form (Parent) and the surface
 // that holds it (Container: the form itself or a picture box); a control's
-// measures count in the scale of that holder.
+// measures count in the scale of that holder. A control that outlives its
+// form (a client kept a reference) is detached: whatever needs the form or
+// the holder then raises 91 instead of reaching a form that is gone.
 #include <cstdint>
 #include <functional>
 #include <string>
@@ -21,10 +23,11 @@ class Control : public automation::Object {
 
   const std::string& Name() const { return name_; }
   int Index() const { return index_; }  // -1 outside a control array
-  Form& ParentForm() const { return form_; }
-  Surface& Holder() const { return holder_.get(); }
+  Form& ParentForm() const;
+  Surface& Holder() const;
+  bool Attached() const { return form_ != nullptr; }
   // Moves the control into another holder (a picture box on the same form).
-  void SetHolder(Surface& holder) { holder_ = holder; }
+  void SetHolder(Surface& holder) { holder_ = &holder; }
   automation::ObjectRef Parent() const;
   automation::ObjectRef Container() const;
   const std::string& Tag() const { return tag_; }
@@ -36,8 +39,14 @@ class Control : public automation::Object {
   static void AddControlMembers(automation::InterfaceBuilder<T>& b);
 
  private:
-  Form& form_;
-  std::reference_wrapper<Surface> holder_;
+  friend class Form;
+  void Detach() {
+    form_ = nullptr;
+    holder_ = nullptr;
+  }
+
+  Form* form_;
+  Surface* holder_;
   std::string name_;
   int index_;
   std::string tag_;

@@ -34,6 +34,7 @@ Form::Form(std::string name) : name_(std::move(name)), hwnd_(NewWindowHandle()) 
 Form::~Form() {
   for (auto& control : controls_) {
     if (auto* timer = dynamic_cast<Timer*>(control.get())) timer->Enabled(false);
+    control->Detach();
   }
   FormsByHandle().erase(hwnd_);
 }

@@ -36,7 +36,9 @@ void LineControl::Visible(bool on) {
   Changed();
 }
 
-void LineControl::Changed() { ParentForm().Invalidate(); }
+void LineControl::Changed() {
+  if (Attached()) ParentForm().Invalidate();
+}
 
 const automation::InterfaceInfo& LineControl::Interface() const {
   static const automation::InterfaceInfo info = [] {

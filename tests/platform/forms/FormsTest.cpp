@@ -297,6 +297,21 @@ TEST(PictureBox, ResizingKeepsTheDrawingAndShowsThePictureInTheNewArea) {
   EXPECT_EQ(box->Point(9, 9), 0);
 }
 
+TEST(Control, OneThatOutlivesItsFormIsDetached) {
+  std::shared_ptr<PictureBox> box;
+  {
+    auto form = SmallForm();
+    box = form->Add<PictureBox>("Picture1");
+    box->Move(0, 0, 150, 150);
+  }
+  EXPECT_FALSE(box->Attached());
+  EXPECT_EQ(ErrorOf([&] { box->Get("Parent"); }), 91);
+  EXPECT_EQ(ErrorOf([&] { box->Get("Left"); }), 91);
+  box->BackColor(Rgb(255, 0, 0));  // its own image still takes drawing
+  box->Refresh();
+  EXPECT_EQ(box->PersistentImage().Pixel(0, 0), Rgb(255, 0, 0));
+}
+
 TEST(WindowStacking, TopMostBandByHandle) {
   auto form = SmallForm();
   EXPECT_EQ(SetWindowPos(form->hWnd(), HWND_TOPMOST, 0, 0, 0, 0, 0x53), 1);
