@@ -94,7 +94,11 @@ Main::Main() : platform::Form("Main") {
   MinButton(false);
   ShowInTaskbar(false);
   Icon(resources::IdleIcon());
-  Move(4275, 2460);
+  // The design gives the client area's place; the window's outer edge lies a
+  // frame further out. The frame's bottom edge is as wide as its sides, so the
+  // title bar and top edge take the rest of its height.
+  constexpr double kClientTopOffset = platform::kFrameHeightTwips - platform::kFrameSideTwips;
+  Move(4275 - platform::kFrameSideTwips, 2460 - kClientTopOffset);
   SetClientSizeTwips(3525, 2535);
   AddControls();
   onLoad = [this] { Form_Load(); };

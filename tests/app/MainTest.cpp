@@ -141,6 +141,18 @@ TEST_F(MainTest, StartUpFillsEveryPartOnceAndShowsNoMessage) {
   EXPECT_EQ(main.Command2->Caption(), "O");
 }
 
+// The design places the client area; the window's outer edges lie one frame
+// further out: 60 twips at the sides and bottom, 345 of top edge and title bar.
+TEST_F(MainTest, FirstRunOpensWithItsClientAreaWhereDesigned) {
+  app::Main& main = Start();
+  EXPECT_DOUBLE_EQ(main.Left(), 4275 - 60);
+  EXPECT_DOUBLE_EQ(main.Top(), 2460 - 345);
+  EXPECT_DOUBLE_EQ(main.Width(), 3525 + 120);
+  EXPECT_DOUBLE_EQ(main.Height(), 2535 + 405);
+  EXPECT_EQ(main.ClientPixelWidth(), 3525 / 15);
+  EXPECT_EQ(main.ClientPixelHeight(), 2535 / 15);
+}
+
 TEST_F(MainTest, ClockEveryTickMemoryEveryThirdWithTheBusyImage) {
   app::Main& main = Start();
   const int startUpReads = memory_.reads;
@@ -235,7 +247,7 @@ TEST_F(MainTest, ExitSavesThePlaceAndEndsTheSystem) {
   app::Main& main = Start();
   main.Command2->Click();
   main.Command3->Click();
-  EXPECT_EQ(Settings(), "[Tarnwick]\nTop=2460\nLeft=4275\nHeight=2940\nWidth=3645\nOnTop=-1\n");
+  EXPECT_EQ(Settings(), "[Tarnwick]\nTop=2115\nLeft=4215\nHeight=2940\nWidth=3645\nOnTop=-1\n");
   EXPECT_EQ(ending_.ends, 1);
   EXPECT_FALSE(main.IsLoaded());
   EXPECT_FALSE(scheduler_.IsRunning(*main.Timer1)) << "the clock stops with the window";
