@@ -1,5 +1,6 @@
 #include "app/Main.h"
 
+#include "app/ClockTexts.h"
 #include "app/MemoryFigures.h"
 #include "app/modSettings.h"
 #include "app/modWindow.h"
@@ -64,21 +65,6 @@ constexpr ReadingRoutine kReadingRoutines[] = {
     modSystemInfo::GetTotalPagingMemory,   modSystemInfo::GetFreePagingMemory,
 };
 
-std::string TwoDigits(int value) {
-  const int v = value % 100;
-  return {static_cast<char>('0' + v / 10), static_cast<char>('0' + v % 10)};
-}
-
-// "mm-dd-yy"
-std::string DateText(const platform::DateTime& now) {
-  return TwoDigits(now.month) + "-" + TwoDigits(now.day) + "-" + TwoDigits(now.year);
-}
-
-// "HH:MM:SS", hours 00 to 23.
-std::string TimeText(const platform::DateTime& now) {
-  return TwoDigits(now.hour) + ":" + TwoDigits(now.minute) + ":" + TwoDigits(now.second);
-}
-
 void PlaceControl(platform::VisualControl& control, const Place& place) {
   control.SetBoundsTwips(place.left, place.top, place.width, place.height);
 }
@@ -133,6 +119,7 @@ void Main::Form_Load() {
   Label2[5]->Caption(modSystemInfo::GetOSVersion());
   DressIdentification();
 
+  timeSeparator_ = LocaleTimeSeparator();
   const platform::DateTime now = platform::Services::CurrentClock().Now();
   oDateLCD = std::make_shared<lcd::CLCD>();
   oDateLCD->ShowUnlitSegments(false);
@@ -149,7 +136,7 @@ void Main::Form_Load() {
   oTimeLCD->ForeColor(kGreen);
   oTimeLCD->AutoSize(1);
   oTimeLCD->Container(pictime);
-  oTimeLCD->Caption(TimeText(now));
+  oTimeLCD->Caption(TimeText(now, timeSeparator_));
 
   RefreshMemory(true);
 
@@ -208,7 +195,7 @@ void Main::Command3_Click() {
 
 void Main::Timer1_Timer() {
   oTimeLCD->Container(pictime);
-  oTimeLCD->Caption(TimeText(platform::Services::CurrentClock().Now()));
+  oTimeLCD->Caption(TimeText(platform::Services::CurrentClock().Now(), timeSeparator_));
   if (++nTicks <= 2) return;
   nTicks = 0;
   ScanView->Picture(Picture1->Picture());

@@ -65,6 +65,9 @@ class Main : public platform::Form {
   void DressCaption(const std::shared_ptr<platform::Label>& label, bool setStyle);
   void DressHeadings();
   void DressIdentification();
+
+  // The clock's separator, taken from the user's locale at load.
+  char timeSeparator_ = ':';
 };
 
 }  // namespace app
