@@ -323,9 +323,11 @@ void CLCD::Container(const automation::ObjectRef& object) {
     Message(kNotAPictureBox, platform::MsgBoxFlags::kCritical);
     return;
   }
+  // A box whose form has gone raises here, before anything is changed.
+  std::weak_ptr<automation::Object> form = box->ParentForm().Self();
   State& s = *state_;
   s.container = box;
-  s.containerForm = box->ParentForm().Self();
+  s.containerForm = std::move(form);
   box->AutoRedraw(true);
   box->ScaleMode(platform::ScaleMode::Pixels);
   s.ColorizeDigits();

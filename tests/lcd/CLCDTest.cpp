@@ -22,6 +22,7 @@
 using namespace lcd_test;
 using automation::MemberKind;
 using automation::Variant;
+using automation::VariantType;
 using lcd::CLCD;
 using platform::PictureBox;
 using platform::Rgb;
@@ -491,6 +492,14 @@ TEST_F(CLCDTest, MissingOrWrongContainersAreReportedAndChangeNothing) {
   lcd->Caption("1:2");
   const Image& inside = box->PersistentImage();
   EXPECT_TRUE(SameImage(inside, Expected(inside, "1;2", 0, false, kStripSize, false, kGreenOnBlack)));
+
+  // A box whose form has gone raises the platform's error and is not taken.
+  auto goneForm = std::make_shared<platform::Form>("frmGone");
+  auto orphan = goneForm->Add<PictureBox>("Picture1");
+  goneForm.reset();
+  EXPECT_EQ(ErrorOf([&] { lcd->Container(orphan); }), 91);
+  lcd->Caption("1:2");
+  EXPECT_TRUE(SameImage(inside, Expected(inside, "1:2", 0, false, kStripSize, false, kGreenOnBlack)));
 }
 
 TEST_F(CLCDTest, EndOfObjectClearsTheContainer) {
@@ -544,6 +553,7 @@ TEST_F(CLCDTest, InterfaceIsPublishedInSlotOrder) {
     const char* name;
     MemberKind kind;
     automation::DispId id;
+    VariantType type;
     const char* help;
   };
   const char* caption = "Sets or returns a string value that determines the information displayed by the LCD.";
@@ -556,32 +566,32 @@ TEST_F(CLCDTest, InterfaceIsPublishedInSlotOrder) {
   const char* fore = "Sets or returns a value specifying the color of the digits.";
   const char* back = "Sets or returns the background color of the LCD.";
   const Entry published[] = {
-      {"Caption", MemberKind::PropertyLet, 0x6803001C, caption},
-      {"Caption", MemberKind::PropertyGet, 0x6803001C, caption},
-      {"Redisplay", MemberKind::Method, 0x60030024,
+      {"Caption", MemberKind::PropertyLet, 0x6803001C, VariantType::String, caption},
+      {"Caption", MemberKind::PropertyGet, 0x6803001C, VariantType::String, caption},
+      {"Redisplay", MemberKind::Method, 0x60030024, VariantType::Empty,
        "Redisplays the current LCD window.  Useful when the size of the window changes."},
-      {"Container", MemberKind::PropertySet, 0x68030028,
+      {"Container", MemberKind::PropertySet, 0x68030028, VariantType::Object,
        "Specifies the PictureBox container to be used as the LCD container."},
-      {"AutoSize", MemberKind::PropertyLet, 0x6803002C,
+      {"AutoSize", MemberKind::PropertyLet, 0x6803002C, VariantType::Integer,
        "Determines whether the LCD size should be changed to fit the container, the container changed to fit the "
        "LCD or if both sizes should remain as they are."},
-      {"Cls", MemberKind::Method, 0x60030030, "Clears the LCD window."},
-      {"ShowUnlitSegments", MemberKind::PropertyGet, 0x68030034, unlit},
-      {"ShowUnlitSegments", MemberKind::PropertyLet, 0x68030034, unlit},
-      {"Alignment", MemberKind::PropertyGet, 0x6803003C, alignment},
-      {"Alignment", MemberKind::PropertyLet, 0x6803003C, alignment},
-      {"BlinkColon", MemberKind::PropertyGet, 0x68030044, blink},
-      {"BlinkColon", MemberKind::PropertyLet, 0x68030044, blink},
-      {"FlashDigits", MemberKind::PropertyGet, 0x6803004C, flash},
-      {"FlashDigits", MemberKind::PropertyLet, 0x6803004C, flash},
-      {"ForeColor", MemberKind::PropertyGet, 0x68030054, fore},
-      {"ForeColor", MemberKind::PropertyLet, 0x68030054, fore},
-      {"SelectBackColor", MemberKind::Method, 0x6003005C,
+      {"Cls", MemberKind::Method, 0x60030030, VariantType::Empty, "Clears the LCD window."},
+      {"ShowUnlitSegments", MemberKind::PropertyGet, 0x68030034, VariantType::Boolean, unlit},
+      {"ShowUnlitSegments", MemberKind::PropertyLet, 0x68030034, VariantType::Boolean, unlit},
+      {"Alignment", MemberKind::PropertyGet, 0x6803003C, VariantType::Integer, alignment},
+      {"Alignment", MemberKind::PropertyLet, 0x6803003C, VariantType::Integer, alignment},
+      {"BlinkColon", MemberKind::PropertyGet, 0x68030044, VariantType::Boolean, blink},
+      {"BlinkColon", MemberKind::PropertyLet, 0x68030044, VariantType::Boolean, blink},
+      {"FlashDigits", MemberKind::PropertyGet, 0x6803004C, VariantType::Boolean, flash},
+      {"FlashDigits", MemberKind::PropertyLet, 0x6803004C, VariantType::Boolean, flash},
+      {"ForeColor", MemberKind::PropertyGet, 0x68030054, VariantType::Long, fore},
+      {"ForeColor", MemberKind::PropertyLet, 0x68030054, VariantType::Long, fore},
+      {"SelectBackColor", MemberKind::Method, 0x6003005C, VariantType::Empty,
        "Opens up a common dialog color selection window and allows you to select a color for the background."},
-      {"SelectForeColor", MemberKind::Method, 0x60030060,
+      {"SelectForeColor", MemberKind::Method, 0x60030060, VariantType::Empty,
        "Opens a color selection dialog to allow the user to change the digits color."},
-      {"BackColor", MemberKind::PropertyGet, 0x68030064, back},
-      {"BackColor", MemberKind::PropertyLet, 0x68030064, back},
+      {"BackColor", MemberKind::PropertyGet, 0x68030064, VariantType::Long, back},
+      {"BackColor", MemberKind::PropertyLet, 0x68030064, VariantType::Long, back},
   };
   const automation::InterfaceInfo& info = CLCD::TypeInfo();
   EXPECT_EQ(info.name, "_CLCD");
@@ -594,6 +604,8 @@ TEST_F(CLCDTest, InterfaceIsPublishedInSlotOrder) {
     EXPECT_EQ(info.members[i].name, published[i].name);
     EXPECT_EQ(info.members[i].kind, published[i].kind);
     EXPECT_EQ(info.members[i].dispId, published[i].id);
+    EXPECT_EQ(info.members[i].type, published[i].type);
+    EXPECT_TRUE(info.members[i].parameters.empty());
     EXPECT_EQ(info.members[i].help, published[i].help);
   }
 }
