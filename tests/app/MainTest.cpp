@@ -155,17 +155,28 @@ TEST_F(MainTest, FirstRunOpensWithItsClientAreaWhereDesigned) {
 
 TEST_F(MainTest, ClockEveryTickMemoryEveryThirdWithTheBusyImage) {
   app::Main& main = Start();
+  // The centred clock's first colon: cells 10 and 3 pixels wide from x 21.
+  auto colonLit = [&] {
+    const platform::Image& clock = main.pictime->PersistentImage();
+    for (int y = 0; y < clock.Height(); ++y)
+      for (int x = 41; x <= 43; ++x)
+        if (clock.Pixel(x, y) == Rgb(0, 255, 0)) return true;
+    return false;
+  };
   const int startUpReads = memory_.reads;
   scheduler_.Advance(999);
   EXPECT_EQ(main.oTimeLCD->Caption(), "23:59:58");
+  EXPECT_FALSE(colonLit()) << "the first clock reading shows its colons unlit";
 
   clock_.SetNow({2026, 12, 20, 23, 59, 59});
   scheduler_.Advance(1);
   EXPECT_EQ(main.oTimeLCD->Caption(), "23:59:59");
+  EXPECT_TRUE(colonLit());
   EXPECT_EQ(memory_.reads, startUpReads);
 
   clock_.SetNow({2026, 12, 21, 0, 0, 0});
   scheduler_.Advance(1000);
+  EXPECT_FALSE(colonLit());
   EXPECT_EQ(memory_.reads, startUpReads);
   SetMemory(100, 29, 100, 11, 100, 10, 71);
   scheduler_.Advance(1000);
