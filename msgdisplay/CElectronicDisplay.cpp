@@ -116,14 +116,17 @@ void CElectronicDisplay::Container(const automation::ObjectRef& oContainer) {
   d.PrepareCharacterSet();
 }
 
+// A box given as Nothing is no box to clear; only a missing one means the container.
 void CElectronicDisplay::Cls(const Variant& vContainer) {
-  platform::PictureBox* target = impl_->oContainer.get();
-  if (!vContainer.IsMissing()) {
-    if (!vContainer.IsObject()) automation::RuntimeError::Raise(automation::RuntimeError::kTypeMismatch, "Cls");
-    const automation::ObjectRef object = vContainer.ToObject();
-    target = dynamic_cast<platform::PictureBox*>(object.get());
-    if (object && !target) automation::RuntimeError::Raise(automation::RuntimeError::kTypeMismatch, "Cls");
+  if (vContainer.IsMissing()) {
+    impl_->Cls(nullptr);
+    return;
   }
+  if (!vContainer.IsObject()) automation::RuntimeError::Raise(automation::RuntimeError::kTypeMismatch, "Cls");
+  const automation::ObjectRef object = vContainer.ToObject();
+  if (!object) return;
+  auto* target = dynamic_cast<platform::PictureBox*>(object.get());
+  if (!target) automation::RuntimeError::Raise(automation::RuntimeError::kTypeMismatch, "Cls");
   impl_->Cls(target);
 }
 

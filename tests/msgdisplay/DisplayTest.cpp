@@ -109,7 +109,10 @@ TEST_F(DisplayObject, ClsTakesAnotherPictureBoxButNothingElse) {
   // Six cells from the inside width leftward: the first at 78, the last at -12.
   EXPECT_TRUE(Matches(*other, [](int x, int y) { return BlankPixel(x, y, 78 % 3); }, 0, 0, 96, 26));
 
+  // A box given as Nothing is no box: the container is left alone too.
+  box->PersistentImage().Fill(0x00123456);
   display->Cls(Variant::Nothing());
+  EXPECT_EQ(box->Point(1, 1), 0x00123456u);
   const Raised raised = ErrorOf([&] { display->Cls(Variant(form->Add<platform::Label>("lbl"))); });
   EXPECT_EQ(raised.number, 13);
   EXPECT_EQ(ErrorOf([&] { display->Call("Cls", {Variant(std::int16_t{3})}); }).number, 13);
