@@ -234,7 +234,10 @@ void CElectronicDisplay::Impl::Animate(std::int16_t nCount) {
       FinishEffect();
     }
   } else {
+    // A static display has no timer of its own: the tick after flashing (or
+    // a restart) stops it and gives the scroll timer the client's interval back.
     StopTimers();
+    oForm->timScroll->Interval(nTimerInterval);
   }
   C().Refresh();
 }

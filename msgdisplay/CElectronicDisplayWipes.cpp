@@ -145,7 +145,8 @@ void CElectronicDisplay::Impl::FlashStep(std::int16_t) {
   nFlashCount = static_cast<std::int16_t>(std::max(nFlashCount - 1, int{std::numeric_limits<std::int16_t>::min()}));
   if (nFlashCount < 1) {
     nEffect = 1;
-    ScheduleNotice();
+    // An armed notice has stopped the timers, so no later tick restores the interval.
+    if (ScheduleNotice()) oForm->timScroll->Interval(nTimerInterval);
   }
 }
 

@@ -179,6 +179,22 @@ TEST_F(Effects, IntervalReadsTheEffectsOwnWhileItRuns) {
   EXPECT_TRUE(noticeArmed());
 }
 
+// Flashing ends on a shown phase rather than through the end of a step
+// routine; once its timers stop, a scroll after it still runs at the client's pace.
+TEST_F(Effects, FlashingGivesTheClientsIntervalBack) {
+  for (const bool notify : {false, true}) {
+    Attach();
+    display->Interval(50);
+    display->NotifyWhenFinished(notify);
+    display->FlashCount(1);
+    display->Effect(34);
+    display->Caption(kCaption);
+    TicksUntilStopped();
+    EXPECT_EQ(display->Interval(), 50) << "notice " << notify;
+    EXPECT_EQ(noticeArmed(), notify);
+  }
+}
+
 // With the timers stopped a client can play an eight-step effect by hand.
 TEST_F(Effects, AnimateByHandPlaysAnEffect) {
   Attach();
