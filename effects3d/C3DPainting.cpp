@@ -15,7 +15,10 @@ automation::ObjectRef ParentOf(const automation::ObjectRef& oControl) {
   return ControlObject(oControl).Get("Parent").ToObject();
 }
 
+// Text compares as the number it reads as, so "1" is 1 and text that is no
+// number is a type mismatch; Empty is 0 and Null equals nothing.
 bool GivenAsOne(const automation::Variant& value) {
+  if (value.Type() == automation::VariantType::String) return value.ToDouble() == 1.0;
   return value.IsNumeric() && value.ToDouble() == 1.0;
 }
 

@@ -115,7 +115,7 @@ struct C3D::State {
 automation::Object& ControlObject(const automation::ObjectRef& oControl);
 // The control's Parent, the form that holds it.
 automation::ObjectRef ParentOf(const automation::ObjectRef& oControl);
-// Whether an optional argument was given and equals 1 (a number; true is -1).
+// Whether an optional argument was given and equals 1 (a number or numeric text; true is -1).
 bool GivenAsOne(const automation::Variant& value);
 
 }  // namespace effects3d

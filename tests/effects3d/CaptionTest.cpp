@@ -103,8 +103,10 @@ TEST(Caption, FontSwitchTakesOverALabelsFontOnlyForOne) {
     Variant fontSwitch;
     bool copies;
   };
-  for (const Case& c : {Case{std::int16_t{1}, true}, Case{1.0, true}, Case{true, false}, Case{std::int16_t{2}, false},
-                        Case{Variant::Missing(), false}}) {
+  // Text that reads as a number compares as that number.
+  for (const Case& c : {Case{std::int16_t{1}, true}, Case{1.0, true}, Case{" 1", true}, Case{true, false},
+                        Case{std::int16_t{2}, false}, Case{"2", false}, Case{Variant(), false},
+                        Case{Variant::Null(), false}, Case{Variant::Missing(), false}}) {
     Scene scene;
     scene.label->FontName("DejaVu Serif");
     scene.label->FontSize(11.5);
@@ -118,6 +120,12 @@ TEST(Caption, FontSwitchTakesOverALabelsFontOnlyForOne) {
     EXPECT_EQ(scene.c3d.FontBold(), !c.copies);
     EXPECT_EQ(scene.c3d.ForeColor(), c.copies ? 0x00654321u : kRed);
     EXPECT_FALSE(scene.c3d.FontUnderline());
+  }
+
+  // Any other text cannot be compared with a number.
+  {
+    Scene scene;
+    EXPECT_EQ(ErrorOf([&] { scene.c3d.Caption(scene.label, "one"); }), 13);
   }
 
   // A command button is no label: its caption is printed, its font not taken.

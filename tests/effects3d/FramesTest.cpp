@@ -39,7 +39,8 @@ TEST(Frame, EngravedOrRaisedRectangles) {
     Colour outer, inner;  // the rectangle up and left, and the one a pixel right and down
   };
   for (const Case& c : {Case{Variant::Missing(), kGrey, kWhite}, Case{std::int16_t{1}, kWhite, kGrey},
-                        Case{std::int16_t{-1}, kGrey, kWhite}, Case{true, kGrey, kWhite}}) {
+                        Case{std::int16_t{-1}, kGrey, kWhite}, Case{true, kGrey, kWhite},
+                        Case{"1", kWhite, kGrey}, Case{"-1", kGrey, kWhite}}) {
     Scene s;
     std::string text;
     s.c3d.Frame(s.label, text, c.bStyle);
