@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "SignFixture.h"
 
 using namespace signmodel;
@@ -77,6 +79,33 @@ TEST_F(Effects, MoveOutRightTakes39StepsOn115Columns) {
   }
   Tick();
   EXPECT_FALSE(scrolling());
+}
+
+// The first step of a move out shifts what is shown by a dot row (and two
+// dot columns sideways); the edge it uncovers keeps what it had, except for
+// the blank strip the sideways moves lay at the edge they leave.
+TEST_F(Effects, MoveOutFirstStepShiftsTheShownPicture) {
+  struct Case {
+    std::int16_t effect;
+    int dx, dy;       // where a shown pixel goes
+    int stripLeft;    // the blank strip, -1 for none
+  };
+  const Case cases[] = {
+      {10, -6, -3, 340}, {11, 0, -3, -1}, {12, 6, -3, 340}, {14, 6, 3, 0}, {15, 0, 3, -1}, {16, -6, 3, 0},
+  };
+  for (const Case& c : cases) {
+    Attach();
+    Start(*display, c.effect);
+    Tick();
+    const PixelModel before = StaticModel();
+    EXPECT_TRUE(Matches(*box, [&](int x, int y) {
+      if (c.stripLeft >= 0 && x >= c.stripLeft && x < c.stripLeft + 6) return BlankPixel(x, y, 1);
+      const int fromX = x - c.dx, fromY = y - c.dy;
+      const bool moved = y >= std::max(0, c.dy) && y < std::max(0, c.dy) + 24 && x >= std::max(0, c.dx) &&
+                         fromX >= 0 && fromX < 345 && fromY >= 0 && fromY < 28;
+      return moved ? before(fromX, fromY) : before(x, y);
+    }, 0, 0, 345, 28)) << "effect " << c.effect;
+  }
 }
 
 TEST_F(Effects, WipeCentreRowsOutwardRevealsInFourSteps) {
