@@ -1,6 +1,7 @@
 #include "app/MemoryFigures.h"
 
 #include <cerrno>
+#include <charconv>
 #include <cmath>
 #include <cstdlib>
 #include <limits>
@@ -35,7 +36,10 @@ std::int64_t ReadLeadingNumber(std::string_view text) {
     const long long value = std::strtoll(number.c_str(), nullptr, 10);
     if (errno == 0) return value;
   }
-  const double value = automation::RoundHalfEven(std::strtod(number.c_str(), nullptr));
+  double parsed = 0;
+  const char* first = number.data() + (number[0] == '+' ? 1 : 0);
+  std::from_chars(first, number.data() + number.size(), parsed);  // a full stop, whatever the locale
+  const double value = automation::RoundHalfEven(parsed);
   if (value >= 9.2e18) return std::numeric_limits<std::int64_t>::max();
   if (value <= -9.2e18) return std::numeric_limits<std::int64_t>::min();
   return static_cast<std::int64_t>(value);

@@ -2,7 +2,6 @@
 
 #include <charconv>
 #include <cmath>
-#include <cstdio>
 
 #include "automation/AutomationError.h"
 #include "automation/Rounding.h"
@@ -76,11 +75,17 @@ bool EqualsIgnoringCase(const std::string& a, const char* b) {
   return i == a.size() && b[i] == '\0';
 }
 
+// Always with a full stop, whatever the locale: texts like these go into
+// files and come back as numbers.
 std::string FormatReal(double value, int digits) {
   if (std::isnan(value)) return "NaN";
   char buffer[40];
-  std::snprintf(buffer, sizeof buffer, "%.*G", digits, value);
-  return buffer;
+  const auto [end, ec] = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::general, digits);
+  std::string text(buffer, ec == std::errc() ? end : buffer);
+  for (char& c : text) {
+    if (c == 'e') c = 'E';
+  }
+  return text;
 }
 
 }  // namespace

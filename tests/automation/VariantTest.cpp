@@ -55,6 +55,9 @@ TEST(Variant, ConvertsBetweenTextBooleansAndLongs) {
   EXPECT_EQ(Variant(std::int16_t{-7}).ToString(), "-7");
   EXPECT_EQ(Variant(2940.0f).ToString(), "2940");
   EXPECT_EQ(Variant(8.25).ToString(), "8.25");
+  EXPECT_EQ(Variant(4275.5f).ToString(), "4275.5");
+  EXPECT_EQ(Variant(0.1 + 0.2).ToString(), "0.3") << "fifteen significant digits";
+  EXPECT_EQ(Variant(1e20).ToString(), "1E+20");
   EXPECT_TRUE(Variant("true").ToBool());
   EXPECT_FALSE(Variant(std::int32_t{0}).ToBool());
   EXPECT_TRUE(Variant(std::int32_t{5}).ToBool());
