@@ -12,6 +12,7 @@
 #include "effects3d/C3D.h"
 #include "platform/forms/Form.h"
 #include "platform/forms/Label.h"
+#include "bench/support/RatioReport.h"
 
 namespace {
 
@@ -87,43 +88,11 @@ void DropShadowCaption(benchmark::State& state) {
   }
 }
 
-struct Comparison {
-  const char* name;
-  const char* baseline;
-};
-constexpr Comparison kComparisons[] = {
+constexpr bench_support::Comparison kComparisons[] = {
     {"PercentMeter/segmented/50%", "Fill/227x19"},
-    {"PercentMeter/segmented/50%", "FillAndText/227x19"},
+    {"PercentMeter/segmented/50%", "FillAndText/227x19", "within 10x"},
     {"Caption/Style5/8pt", "Fill/227x19"},
     {"Caption/Style5/8pt", "FillAndText/227x19"},
-};
-
-// The console output, then the ratios of the same run (medians with --benchmark_repetitions).
-class RatioReporter : public benchmark::ConsoleReporter {
- public:
-  void ReportRuns(const std::vector<Run>& runs) override {
-    for (const Run& run : runs) {
-      if (run.error_occurred) continue;
-      if (run.run_type == Run::RT_Iteration) times_[run.run_name.function_name] = run.GetAdjustedRealTime();
-      if (run.run_type == Run::RT_Aggregate && run.aggregate_name == "median")
-        medians_[run.run_name.function_name] = run.GetAdjustedRealTime();
-    }
-    ConsoleReporter::ReportRuns(runs);
-  }
-  void Finalize() override {
-    ConsoleReporter::Finalize();
-    for (const auto& [name, median] : medians_) times_[name] = median;
-    std::printf("\n%-28s %-20s %8s\n", "painting", "against", "ratio");
-    for (const Comparison& c : kComparisons) {
-      const auto measured = times_.find(c.name), base = times_.find(c.baseline);
-      if (measured == times_.end() || base == times_.end()) continue;
-      std::printf("%-28s %-20s %7.1fx\n", c.name, c.baseline, measured->second / base->second);
-    }
-  }
-
- private:
-  std::map<std::string, double> times_;
-  std::map<std::string, double> medians_;
 };
 
 }  // namespace
@@ -133,10 +102,5 @@ int main(int argc, char** argv) {
   benchmark::RegisterBenchmark("FillAndText/227x19", FillAndText);
   benchmark::RegisterBenchmark("PercentMeter/segmented/50%", SegmentedMeter);
   benchmark::RegisterBenchmark("Caption/Style5/8pt", DropShadowCaption);
-  benchmark::Initialize(&argc, argv);
-  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-  RatioReporter reporter;
-  benchmark::RunSpecifiedBenchmarks(&reporter);
-  benchmark::Shutdown();
-  return 0;
+  return bench_support::RunWithRatios(argc, argv, kComparisons);
 }

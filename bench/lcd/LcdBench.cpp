@@ -20,6 +20,7 @@
 #include "platform/forms/PictureBox.h"
 #include "platform/qt/GuiApplication.h"
 #include "platform/raster/Image.h"
+#include "bench/support/RatioReport.h"
 
 namespace {
 
@@ -92,45 +93,11 @@ void ColourChange(benchmark::State& state) {
   }
 }
 
-struct Comparison {
-  const char* name;
-  const char* against;
-  const char* reading;
-};
-constexpr Comparison kComparisons[] = {
-    {"ToolkitLcd/113x21", "ClockCaption/113x21", "toolkit LCD / CLCD caption (target at least 10)"},
-    {"ClockCaption/113x21", "PlainCopy/113x21", "CLCD caption / plain copy (target at most 20)"},
-    {"ColourChange", "ClockCaption/113x21", "colour change / CLCD caption (recorded)"},
-    {"ColourChange", "PlainCopy/113x21", "colour change / plain copy (recorded)"},
-};
-
-// The console output, then the ratio table from the same run (medians when
-// repetitions are asked for).
-class RatioReporter : public benchmark::ConsoleReporter {
- public:
-  void ReportRuns(const std::vector<Run>& runs) override {
-    for (const Run& run : runs) {
-      if (run.error_occurred) continue;
-      if (run.run_type == Run::RT_Iteration) times_[run.run_name.function_name] = run.GetAdjustedRealTime();
-      if (run.run_type == Run::RT_Aggregate && run.aggregate_name == "median")
-        medians_[run.run_name.function_name] = run.GetAdjustedRealTime();
-    }
-    ConsoleReporter::ReportRuns(runs);
-  }
-  void Finalize() override {
-    ConsoleReporter::Finalize();
-    for (const auto& [name, median] : medians_) times_[name] = median;
-    std::printf("\n%-52s %8s\n", "ratio", "value");
-    for (const Comparison& c : kComparisons) {
-      const auto a = times_.find(c.name), b = times_.find(c.against);
-      if (a == times_.end() || b == times_.end()) continue;
-      std::printf("%-52s %7.1fx\n", c.reading, a->second / b->second);
-    }
-  }
-
- private:
-  std::map<std::string, double> times_;
-  std::map<std::string, double> medians_;
+constexpr bench_support::Comparison kComparisons[] = {
+    {"ToolkitLcd/113x21", "ClockCaption/113x21", "at least 10x"},
+    {"ClockCaption/113x21", "PlainCopy/113x21", "within 20x"},
+    {"ColourChange", "ClockCaption/113x21"},
+    {"ColourChange", "PlainCopy/113x21"},
 };
 
 }  // namespace
@@ -140,10 +107,5 @@ int main(int argc, char** argv) {
   benchmark::RegisterBenchmark("ToolkitLcd/113x21", ToolkitLcd);
   benchmark::RegisterBenchmark("PlainCopy/113x21", PlainCopy);
   benchmark::RegisterBenchmark("ColourChange", ColourChange);
-  benchmark::Initialize(&argc, argv);
-  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-  RatioReporter reporter;
-  benchmark::RunSpecifiedBenchmarks(&reporter);
-  benchmark::Shutdown();
-  return 0;
+  return bench_support::RunWithRatios(argc, argv, kComparisons);
 }

@@ -11,6 +11,7 @@
 #include <memory>
 
 #include "app/Main.h"
+#include "bench/support/RatioReport.h"
 #include "platform/forms/Compose.h"
 #include "platform/os/PrivateProfile.h"
 #include "platform/qt/GuiApplication.h"
@@ -67,12 +68,15 @@ void BM_ToolkitClockRepaint(benchmark::State& state) {
 }
 BENCHMARK(BM_ToolkitClockRepaint);
 
+constexpr bench_support::Comparison kComparisons[] = {
+    {"BM_ClockTick", "BM_ToolkitClockRepaint"},
+    {"BM_TickWithMemoryRefresh", "BM_ToolkitClockRepaint"},
+    {"BM_ComposeWindow", "BM_ToolkitClockRepaint"},
+};
+
 }  // namespace
 
 int main(int argc, char** argv) {
   setenv("QT_QPA_PLATFORM", "offscreen", 1);
-  benchmark::Initialize(&argc, argv);
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
-  return 0;
+  return bench_support::RunWithRatios(argc, argv, kComparisons);
 }

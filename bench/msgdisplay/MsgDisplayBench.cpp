@@ -16,6 +16,7 @@
 #include "platform/raster/DeviceContext.h"
 #include "platform/raster/Image.h"
 #include "platform/raster/RasterOp.h"
+#include "bench/support/RatioReport.h"
 
 namespace {
 
@@ -98,57 +99,18 @@ void RegisterAll() {
   benchmark::RegisterBenchmark("PrepareCharacterSet/ForeColor", ColourChange);
 }
 
-struct Comparison {
-  const char* name;
-  const char* baseline;
-  const char* target;
-};
-constexpr Comparison kComparisons[] = {
+constexpr bench_support::Comparison kComparisons[] = {
     {"ScrollStep/115columns", "PlainCopy/345x27", "within 3x"},
-    {"ScrollStep/115columns", "StaticCaption/19chars", "recorded"},
-    {"Cls/115columns", "StaticCaption/19chars", "recorded"},
-    {"StaticCaption/19chars", "PlainCopy/345x27", "recorded"},
-    {"PrepareCharacterSet/ForeColor", "PlainCopy/345x27", "recorded"},
-    {"PrepareCharacterSet/ForeColor", "ScrollStep/115columns", "recorded"},
-};
-
-// The console output, then the ratio table from the same run (medians when repeated).
-class RatioReporter : public benchmark::ConsoleReporter {
- public:
-  void ReportRuns(const std::vector<Run>& runs) override {
-    for (const Run& run : runs) {
-      if (run.error_occurred) continue;
-      if (run.run_type == Run::RT_Iteration) times_[run.run_name.function_name] = run.GetAdjustedRealTime();
-      if (run.run_type == Run::RT_Aggregate && run.aggregate_name == "median")
-        medians_[run.run_name.function_name] = run.GetAdjustedRealTime();
-    }
-    ConsoleReporter::ReportRuns(runs);
-  }
-  void Finalize() override {
-    ConsoleReporter::Finalize();
-    for (const auto& [name, median] : medians_) times_[name] = median;
-    std::printf("\n%-32s %-24s %12s %12s %8s  %s\n", "measured", "against", "time (ns)", "baseline", "ratio", "target");
-    for (const Comparison& c : kComparisons) {
-      const auto measured = times_.find(c.name), base = times_.find(c.baseline);
-      if (measured == times_.end() || base == times_.end()) continue;
-      std::printf("%-32s %-24s %12.1f %12.1f %7.2fx  %s\n", c.name, c.baseline, measured->second, base->second,
-                  measured->second / base->second, c.target);
-    }
-  }
-
- private:
-  std::map<std::string, double> times_;
-  std::map<std::string, double> medians_;
+    {"ScrollStep/115columns", "StaticCaption/19chars"},
+    {"Cls/115columns", "StaticCaption/19chars"},
+    {"StaticCaption/19chars", "PlainCopy/345x27"},
+    {"PrepareCharacterSet/ForeColor", "PlainCopy/345x27"},
+    {"PrepareCharacterSet/ForeColor", "ScrollStep/115columns"},
 };
 
 }  // namespace
 
 int main(int argc, char** argv) {
   RegisterAll();
-  benchmark::Initialize(&argc, argv);
-  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-  RatioReporter reporter;
-  benchmark::RunSpecifiedBenchmarks(&reporter);
-  benchmark::Shutdown();
-  return 0;
+  return bench_support::RunWithRatios(argc, argv, kComparisons);
 }

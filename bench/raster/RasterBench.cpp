@@ -14,6 +14,7 @@
 #include "platform/raster/DeviceContext.h"
 #include "platform/raster/Image.h"
 #include "platform/raster/RasterOp.h"
+#include "bench/support/RatioReport.h"
 
 namespace {
 
@@ -112,61 +113,19 @@ void RegisterAll() {
 
 // Each measured copy and the baseline it is held against: `passes` copies of
 // the baseline's rows make the same amount of work.
-struct Comparison {
-  const char* name;
-  const char* baseline;
-  double passes;
-  double target;
-};
-constexpr Comparison kComparisons[] = {
-    {"BitBlt/SRCCOPY/345x136", "memcpy/345x136", 1, 1.5},
-    {"BitBlt/SRCCOPY/113x21", "memcpy/113x21", 1, 1.5},
-    {"BitBlt/SRCAND/345x136", "memcpy/345x136", 1, 3},
-    {"BitBlt/SRCPAINT/345x136", "memcpy/345x136", 1, 3},
-    {"BitBlt/NOTSRCCOPY/345x136", "memcpy/345x136", 1, 3},
-    {"Recolour/226x50", "memcpy/226x50", 7, 3},
-    {"StretchBlt/14x25to10x17", "memcpy/10x17", 1, 3},
-};
-
-// The console output, then the ratio table from the same run.
-class RatioReporter : public benchmark::ConsoleReporter {
- public:
-  // With --benchmark_repetitions the median of the repetitions is used.
-  void ReportRuns(const std::vector<Run>& runs) override {
-    for (const Run& run : runs) {
-      if (run.error_occurred) continue;
-      if (run.run_type == Run::RT_Iteration) times_[run.run_name.function_name] = run.GetAdjustedRealTime();
-      if (run.run_type == Run::RT_Aggregate && run.aggregate_name == "median")
-        medians_[run.run_name.function_name] = run.GetAdjustedRealTime();
-    }
-    ConsoleReporter::ReportRuns(runs);
-  }
-  void Finalize() override {
-    ConsoleReporter::Finalize();
-    for (const auto& [name, median] : medians_) times_[name] = median;
-    std::printf("\n%-28s %12s %12s %8s %8s\n", "copy", "time (ns)", "baseline", "ratio", "target");
-    for (const Comparison& c : kComparisons) {
-      const auto measured = times_.find(c.name), base = times_.find(c.baseline);
-      if (measured == times_.end() || base == times_.end()) continue;
-      const double baseline = base->second * c.passes;
-      std::printf("%-28s %12.1f %12.1f %7.2fx %7.1fx\n", c.name, measured->second, baseline,
-                  measured->second / baseline, c.target);
-    }
-  }
-
- private:
-  std::map<std::string, double> times_;
-  std::map<std::string, double> medians_;
+constexpr bench_support::Comparison kComparisons[] = {
+    {"BitBlt/SRCCOPY/345x136", "memcpy/345x136", "within 1.5x"},
+    {"BitBlt/SRCCOPY/113x21", "memcpy/113x21", "within 1.5x"},
+    {"BitBlt/SRCAND/345x136", "memcpy/345x136", "within 3x"},
+    {"BitBlt/SRCPAINT/345x136", "memcpy/345x136", "within 3x"},
+    {"BitBlt/NOTSRCCOPY/345x136", "memcpy/345x136", "within 3x"},
+    {"Recolour/226x50", "memcpy/226x50", "within 3x", 7},
+    {"StretchBlt/14x25to10x17", "memcpy/10x17", "within 3x"},
 };
 
 }  // namespace
 
 int main(int argc, char** argv) {
   RegisterAll();
-  benchmark::Initialize(&argc, argv);
-  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-  RatioReporter reporter;
-  benchmark::RunSpecifiedBenchmarks(&reporter);
-  benchmark::Shutdown();
-  return 0;
+  return bench_support::RunWithRatios(argc, argv, kComparisons);
 }

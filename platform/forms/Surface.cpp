@@ -82,9 +82,10 @@ void Surface::ResizeImage(int width, int height) {
   image_.Resize(width, height, ResolveColour(backColor_));
   if (!picture_) return;
   const Image& source = picture_->GetImage();
+  const int columns = std::min(source.Width(), width);
   for (int y = 0; y < std::min(source.Height(), height); ++y) {
-    const int from = y < oldHeight ? oldWidth : 0;
-    for (int x = from; x < std::min(source.Width(), width); ++x) image_.SetPixel(x, y, source.Pixel(x, y));
+    const int from = y < oldHeight ? std::min(oldWidth, columns) : 0;
+    std::copy(source.Row(y) + from, source.Row(y) + columns, image_.Row(y) + from);
   }
 }
 
