@@ -11,6 +11,7 @@
 #include "platform/forms/Compose.h"
 #include "platform/os/PrivateProfile.h"
 #include "platform/qt/DesktopServices.h"
+#include "platform/qt/RasterServices.h"
 #include "platform/raster/SavePicture.h"
 #include "sysinfo/modSystemInfo.h"
 
@@ -89,6 +90,7 @@ int main(int argc, char** argv) {
   }
   if (options.settings) platform::SetProfileFileOverride(*options.settings);
 
+  platform::InstallRasterServices();
   try {
     if (options.screenshot) {
       setenv("QT_QPA_PLATFORM", "offscreen", 1);

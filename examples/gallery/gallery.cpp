@@ -10,6 +10,7 @@
 #include "platform/forms/App.h"
 #include "platform/forms/Compose.h"
 #include "platform/qt/DesktopServices.h"
+#include "platform/qt/RasterServices.h"
 #include "platform/raster/SavePicture.h"
 
 namespace {
@@ -44,6 +45,7 @@ int main(int argc, char** argv) {
     }
   }
 
+  platform::InstallRasterServices();
   try {
     if (screenshot) {
       setenv("QT_QPA_PLATFORM", "offscreen", 1);

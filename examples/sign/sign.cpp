@@ -17,6 +17,7 @@
 #include "platform/forms/Form.h"
 #include "platform/forms/PictureBox.h"
 #include "platform/qt/DesktopServices.h"
+#include "platform/qt/RasterServices.h"
 #include "platform/raster/SavePicture.h"
 
 namespace {
@@ -227,6 +228,7 @@ int main(int argc, char** argv) {
     std::cerr << kUsage;
     return 2;
   }
+  platform::InstallRasterServices();
   try {
     if (!options->screenshot.empty()) {
       setenv("QT_QPA_PLATFORM", "offscreen", 1);

@@ -11,7 +11,6 @@
 #include <cmath>
 #include <cstdint>
 
-#include "platform/qt/DefaultTextEngine.h"
 #include "platform/qt/GuiApplication.h"
 #include "platform/raster/Image.h"
 
@@ -144,11 +143,6 @@ void QtTextEngine::Draw(Image& image, int x, int y, const Font& font, std::strin
     for (std::int64_t column = firstColumn; column < lastColumn; ++column)
       if (qAlpha(covered[column]) >= 128) target[left + column] = fore;
   }
-}
-
-TextEngine& DefaultTextEngine() {
-  static QtTextEngine engine;
-  return engine;
 }
 
 }  // namespace platform

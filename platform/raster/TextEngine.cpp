@@ -1,17 +1,26 @@
 #include "platform/raster/TextEngine.h"
 
-#include "platform/qt/DefaultTextEngine.h"
-
 namespace platform {
 
 namespace {
-TextEngine* installed = nullptr;  // nullptr: the default engine
+
+// What a program without a text engine gets: text takes no room and leaves
+// no pixels, so drawing code above never needs to ask whether one exists.
+class NoTextEngine : public TextEngine {
+ public:
+  TextExtent Measure(const Font&, std::string_view) override { return {}; }
+  void Draw(Image&, int, int, const Font&, std::string_view, Colour, bool, Colour) override {}
+};
+
+TextEngine* installed = nullptr;
+
 }  // namespace
 
-TextEngine& CurrentTextEngine() { return installed != nullptr ? *installed : DefaultTextEngine(); }
+TextEngine& CurrentTextEngine() {
+  static NoTextEngine none;
+  return installed != nullptr ? *installed : none;
+}
 
-// Returns nullptr while the default engine was in use, so handing the result
-// back to InstallTextEngine always restores what was there.
 TextEngine* InstallTextEngine(TextEngine* engine) {
   TextEngine* previous = installed;
   installed = engine;

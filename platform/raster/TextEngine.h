@@ -1,6 +1,7 @@
 #pragma once
 // Text measurement and drawing, in pixels. The engine itself lives in
-// platform/qt; everything above reaches it through this interface.
+// platform/qt, which installs it at start-up; everything above reaches it
+// through this interface.
 #include <string_view>
 
 #include "platform/raster/Colour.h"
@@ -27,10 +28,10 @@ class TextEngine {
                     bool transparent, Colour backgroundRgb) = 0;
 };
 
-// The engine in use: the Qt engine unless a test installed another.
+// The engine in use. With none installed text measures 0 x 0 and draws nothing.
 TextEngine& CurrentTextEngine();
-// Installs `engine` (not owned) and returns the previous one (nullptr when the
-// default was in use); nullptr restores the default.
+// Installs `engine` (not owned) and returns the previous one (nullptr when
+// none was installed), so handing the result back restores what was there.
 TextEngine* InstallTextEngine(TextEngine* engine);
 
 }  // namespace platform

@@ -1,4 +1,5 @@
-// SavePicture and LoadPicture on QImage's PNG and BMP codecs.
+#include "platform/qt/QtPictureCodec.h"
+
 #include <QFileInfo>
 #include <QImage>
 #include <QSaveFile>
@@ -8,7 +9,6 @@
 #include "platform/qt/GuiApplication.h"
 #include "platform/qt/ImageConversion.h"
 #include "platform/raster/Image.h"
-#include "platform/raster/SavePicture.h"
 
 namespace platform {
 
@@ -20,7 +20,7 @@ const char* FormatFor(const QString& path) {
 
 }  // namespace
 
-void SavePicture(const Image& image, const std::string& path) {
+void QtPictureCodec::Save(const Image& image, const std::string& path) {
   EnsureGuiApplication();  // Qt's image codecs are plug-ins found through the application
   const QString name = QString::fromStdString(path);
   const QImage picture = ToQImage(image);
@@ -35,7 +35,7 @@ void SavePicture(const Image& image, const std::string& path) {
   }
 }
 
-Image LoadPicture(const std::string& path) {
+Image QtPictureCodec::Load(const std::string& path) {
   EnsureGuiApplication();
   const QString name = QString::fromStdString(path);
   if (!QFileInfo(name).isFile())

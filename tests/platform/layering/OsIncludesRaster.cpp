@@ -1,0 +1,1 @@
+#include "platform/raster/Image.h"
