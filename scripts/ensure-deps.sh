@@ -3,7 +3,10 @@
 # Usage: scripts/ensure-deps.sh [extra-package ...]
 set -euo pipefail
 
-packages=(cmake g++ make pkg-config qt6-base-dev libgtest-dev libgmock-dev libbenchmark-dev fonts-dejavu-core fonts-liberation2 "$@")
+# Animated pictures: giflib and libwebp, with the run-time libraries the
+# programs (gif, webp, webpmux) and the tests' decoders (webpdemux) load.
+packages=(cmake g++ make pkg-config qt6-base-dev libgtest-dev libgmock-dev libbenchmark-dev fonts-dejavu-core fonts-liberation2
+  libgif-dev libgif7 libwebp-dev libwebp7 libwebpmux3 libwebpdemux2 "$@")
 
 missing=()
 for p in "${packages[@]}"; do

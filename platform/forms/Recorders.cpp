@@ -19,6 +19,14 @@ bool ManualScheduler::IsRunning(const Timer& timer) const {
   return std::any_of(entries_.begin(), entries_.end(), [&](const Entry& e) { return e.timer == &timer; });
 }
 
+std::optional<std::int64_t> ManualScheduler::NextDue() const {
+  std::optional<std::int64_t> due;
+  for (const Entry& entry : entries_) {
+    if (!due || entry.due < *due) due = entry.due;
+  }
+  return due;
+}
+
 // Each step takes the earliest due timer, so a handler that starts, stops or
 // re-times timers (its own included) is seen by the very next step.
 void ManualScheduler::Advance(std::int64_t ms) {

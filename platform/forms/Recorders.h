@@ -20,6 +20,8 @@ class ManualScheduler : public Scheduler {
   // Moves time on by `ms`, firing every timer that falls due on the way.
   void Advance(std::int64_t ms);
   std::int64_t Now() const { return now_; }
+  // When the earliest running timer falls due; nothing while none runs.
+  std::optional<std::int64_t> NextDue() const;
   bool IsRunning(const Timer& timer) const;
   std::size_t RunningCount() const { return entries_.size(); }
 

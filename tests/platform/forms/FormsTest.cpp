@@ -167,8 +167,10 @@ TEST(Timer, FiresOnScheduleOnlyWithAPositiveInterval) {
 
   scheduler.Advance(5000);
   EXPECT_EQ(ticks, 0) << "interval 0 never fires";
+  EXPECT_EQ(scheduler.NextDue(), std::nullopt);
 
   timer->Interval(1000);
+  EXPECT_EQ(scheduler.NextDue(), 6000);
   scheduler.Advance(999);
   EXPECT_EQ(ticks, 0);
   scheduler.Advance(1);
@@ -185,6 +187,7 @@ TEST(Timer, FiresOnScheduleOnlyWithAPositiveInterval) {
   EXPECT_EQ(ticks, 4);
 
   timer->Enabled(false);
+  EXPECT_EQ(scheduler.NextDue(), std::nullopt);
   scheduler.Advance(5000);
   EXPECT_EQ(ticks, 4);
 

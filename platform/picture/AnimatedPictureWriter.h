@@ -1,0 +1,62 @@
+#pragma once
+// Writes an animated picture as its frames come, holding only the frame still
+// being shown and the picture already written, never the whole animation:
+// an animated GIF for a ".gif" name (giflib; a palette of the exact colours,
+// up to 256), a lossless animated WebP for ".webp" (libwebp's animation
+// encoder, which keeps the compressed frames until Finish). Extensions are
+// matched in any case.
+//
+// A frame is the picture shown from its time on, until the next frame's time
+// (or the end given to Finish). A frame equal to the one before only makes
+// that one last longer; a frame at the same time as the one before replaces
+// it. Every frame after the first stores only the rectangle that changed.
+// The file loops for ever.
+//
+// GIF counts delays in hundredths of a second: each delay is rounded and the
+// error carried into the next, so the whole plays as long as it was written.
+//
+// The file is written beside the target and renamed over it by Finish, so an
+// animation that is never finished leaves nothing behind. A name with another
+// extension raises automation error 5 listing the formats; a file that cannot
+// be written raises 75 naming the path; a GIF frame whose changed rectangle
+// holds more than 256 colours raises 380.
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace platform {
+
+class Image;
+
+enum class AnimationFormat { Gif, WebP };
+
+class AnimatedPictureWriter {
+ public:
+  // The format a file name asks for, or nothing for an unknown extension.
+  static std::optional<AnimationFormat> FormatOf(std::string_view path);
+  // The extensions written, for messages: ".gif, .webp".
+  static const char* Formats();
+
+  AnimatedPictureWriter(const std::string& path, int width, int height);
+  ~AnimatedPictureWriter();
+  AnimatedPictureWriter(const AnimatedPictureWriter&) = delete;
+  AnimatedPictureWriter& operator=(const AnimatedPictureWriter&) = delete;
+
+  // `picture` (of the writer's size) is shown from `timeMs` on; times are
+  // milliseconds on any clock and never go back.
+  void AddFrame(const Image& picture, std::int64_t timeMs);
+  // Ends the last frame at `endMs` (it lasts at least 1 ms) and puts the file
+  // in place. Nothing may be added afterwards.
+  void Finish(std::int64_t endMs);
+
+  // Frames handed to the encoder so far (equal and replaced frames not counted).
+  std::int64_t FramesWritten() const;
+
+ private:
+  struct Impl;
+  std::unique_ptr<Impl> impl_;
+};
+
+}  // namespace platform

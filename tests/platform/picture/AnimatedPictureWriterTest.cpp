@@ -1,0 +1,187 @@
+#include <gtest/gtest.h>
+
+#include <dirent.h>
+#include <stdlib.h>
+#include <unistd.h>
+
+#include <string>
+#include <vector>
+
+#include "automation/AutomationError.h"
+#include "platform/picture/AnimatedPictureWriter.h"
+#include "platform/raster/Image.h"
+#include "tests/support/DecodedAnimation.h"
+#include "tests/support/ErrorOf.h"
+
+using platform::AnimatedPictureWriter;
+using platform::Image;
+using platform::Rgb;
+
+namespace {
+
+constexpr platform::Colour kBack = Rgb(0, 0, 128), kGrey = Rgb(192, 192, 192), kRed = Rgb(255, 0, 0);
+
+class Writer : public testing::TestWithParam<const char*> {
+ protected:
+  Writer() {
+    std::string pattern = testing::TempDir() + "animation.XXXXXX";
+    folder = mkdtemp(pattern.data());
+  }
+  ~Writer() override {
+    for (const std::string& name : Names()) unlink((folder + "/" + name).c_str());
+    rmdir(folder.c_str());
+  }
+  std::string File(const std::string& stem = "a") const { return folder + "/" + stem + GetParam(); }
+  std::vector<std::string> Names() const {
+    std::vector<std::string> names;
+    if (DIR* dir = opendir(folder.c_str())) {
+      while (const dirent* entry = readdir(dir)) {
+        if (entry->d_name[0] != '.') names.push_back(entry->d_name);
+      }
+      closedir(dir);
+    }
+    return names;
+  }
+  bool IsGif() const { return std::string(GetParam()) == ".gif"; }
+
+  // A 30 x 12 picture: background with a grey band, and what a case adds.
+  static Image Picture() {
+    Image picture(30, 12, kBack);
+    picture.FillRect(0, 9, 30, 3, kGrey);
+    return picture;
+  }
+
+  std::string folder;
+};
+
+// Each frame read back as the viewer shows it; what the file stored for it is
+// only what changed; GIF hundredths carry their rounding error along.
+TEST_P(Writer, FramesComeBackExactlyWithTheirDelays) {
+  std::vector<Image> pictures(4, Picture());
+  pictures[1].FillRect(4, 3, 3, 2, kRed);  // a colour the first picture lacks
+  // pictures[2] is the first again: only colours of the first picture
+  for (int x = 0; x < 20; ++x) {  // more colours than a small map holds
+    pictures[3].SetPixel(5 + x, 6, Rgb(static_cast<std::uint8_t>(10 * x), 100, 50));
+    pictures[3].SetPixel(5 + x, 7, Rgb(200, static_cast<std::uint8_t>(10 * x), 50));
+  }
+  const std::int64_t starts[] = {1000, 1033, 1066, 1100}, end = 1220;
+  const int durations[] = {33, 33, 34, 120};
+  const int gifDelays[] = {30, 40, 30, 120};  // ends at 30, 70, 100, 220 ms
+  const decoded::Rect changes[] = {{0, 0, 30, 12}, {4, 3, 3, 2}, {4, 3, 3, 2}, {5, 6, 20, 2}};
+
+  AnimatedPictureWriter writer(File(), 30, 12);
+  for (int i = 0; i < 4; ++i) writer.AddFrame(pictures[i], starts[i]);
+  writer.Finish(end);
+  EXPECT_EQ(writer.FramesWritten(), 4);
+
+  const decoded::Animation animation = decoded::Read(File());
+  EXPECT_EQ(animation.width, 30);
+  EXPECT_EQ(animation.height, 12);
+  EXPECT_EQ(animation.loops, 0) << "loops for ever";
+  ASSERT_EQ(animation.frames.size(), 4u);
+  for (int i = 0; i < 4; ++i) {
+    const decoded::Frame& frame = animation.frames[i];
+    EXPECT_TRUE(frame.picture == pictures[i]) << "frame " << i;
+    EXPECT_EQ(frame.delayMs, IsGif() ? gifDelays[i] : durations[i]) << "frame " << i;
+    const decoded::Rect& stored = frame.stored;
+    const decoded::Rect& change = changes[i];
+    if (IsGif()) {
+      EXPECT_EQ(stored, change) << "frame " << i;
+    } else {  // WebP places sub-frames at even offsets, so it may take a pixel more
+      EXPECT_LE(stored.x, change.x);
+      EXPECT_LE(stored.y, change.y);
+      EXPECT_GE(stored.x + stored.width, change.x + change.width);
+      EXPECT_GE(stored.y + stored.height, change.y + change.height);
+      EXPECT_LE(stored.width, change.width + 1) << "frame " << i;
+      EXPECT_LE(stored.height, change.height + 1) << "frame " << i;
+    }
+  }
+}
+
+TEST_P(Writer, EqualFramesLengthenAndSameTimeFramesReplace) {
+  Image a = Picture(), b = Picture(), c = Picture(), d = Picture();
+  b.SetPixel(1, 1, kRed);
+  c.SetPixel(2, 2, kRed);
+  d.SetPixel(3, 3, kGrey);
+  AnimatedPictureWriter writer(File(), 30, 12);
+  writer.AddFrame(a, 0);
+  writer.AddFrame(a, 100);
+  writer.AddFrame(b, 200);
+  writer.AddFrame(c, 200);
+  writer.AddFrame(d, 300);
+  writer.AddFrame(d, 350);
+  writer.Finish(400);
+
+  const decoded::Animation animation = decoded::Read(File());
+  ASSERT_EQ(animation.frames.size(), 3u);
+  EXPECT_TRUE(animation.frames[0].picture == a);
+  EXPECT_TRUE(animation.frames[1].picture == c);
+  EXPECT_TRUE(animation.frames[2].picture == d);
+  EXPECT_EQ(animation.frames[0].delayMs, 200);
+  EXPECT_EQ(animation.frames[1].delayMs, 100);
+  EXPECT_EQ(animation.frames[2].delayMs, 100);
+}
+
+// Failures leave nothing in the folder: no target, no half-written file.
+TEST_P(Writer, FailuresLeaveNothingBehind) {
+  const auto failure = [](const std::string& path) {
+    try {
+      AnimatedPictureWriter writer(path, 30, 12);
+    } catch (const automation::AutomationError& error) {
+      return std::to_string(error.Number()) + " " + error.Description();
+    }
+    return std::string();
+  };
+  EXPECT_EQ(failure(folder + "/a.png"),
+            "5 Invalid procedure call or argument (" + folder + "/a.png: an animated picture is written as one of .gif, .webp)");
+  EXPECT_EQ(failure(folder + "/missing/a" + GetParam()), "75 Path/File access error (" + folder + "/missing/a" + GetParam() + ")");
+  {
+    AnimatedPictureWriter unfinished(File(), 30, 12);
+    unfinished.AddFrame(Picture(), 0);
+    unfinished.AddFrame(Image(30, 12, kRed), 10);
+  }
+  EXPECT_EQ(Names(), std::vector<std::string>());
+}
+
+INSTANTIATE_TEST_SUITE_P(Formats, Writer, testing::Values(".gif", ".webp"),
+                         [](const testing::TestParamInfo<const char*>& param) { return std::string(param.param + 1); });
+
+TEST(WriterFormat, ChosenByExtensionInAnyCase) {
+  using platform::AnimationFormat;
+  EXPECT_EQ(AnimatedPictureWriter::FormatOf("sign.gif"), AnimationFormat::Gif);
+  EXPECT_EQ(AnimatedPictureWriter::FormatOf("docs/SIGN.GIF"), AnimationFormat::Gif);
+  EXPECT_EQ(AnimatedPictureWriter::FormatOf("sign.WebP"), AnimationFormat::WebP);
+  EXPECT_EQ(AnimatedPictureWriter::FormatOf("sign.png"), std::nullopt);
+  EXPECT_EQ(AnimatedPictureWriter::FormatOf("gif"), std::nullopt);
+}
+
+// A minute written is a minute played: short delays that round badly each
+// time still add up, and one longer than the delay field holds is split.
+TEST(GifDelays, AddUpToTheTimeWritten) {
+  std::string pattern = testing::TempDir() + "delays.XXXXXX";
+  const std::string folder = mkdtemp(pattern.data());
+  const std::string path = folder + "/d.gif";
+  Image light(4, 4, kGrey), dark(4, 4, kBack);
+  {
+    AnimatedPictureWriter writer(path, 4, 4);
+    for (int i = 0; i < 100; ++i) writer.AddFrame(i % 2 ? dark : light, i * 16);
+    writer.AddFrame(light, 1600);
+    writer.Finish(1600 + 700'000);
+  }
+  const decoded::Animation animation = decoded::ReadGif(path);
+  ASSERT_EQ(animation.frames.size(), 102u) << "100 short frames, one long one in two parts";
+  std::int64_t shortTotal = 0;
+  for (int i = 0; i < 100; ++i) {
+    EXPECT_TRUE(animation.frames[i].picture == (i % 2 ? dark : light));
+    EXPECT_TRUE(animation.frames[i].delayMs == 10 || animation.frames[i].delayMs == 20) << i;
+    shortTotal += animation.frames[i].delayMs;
+  }
+  EXPECT_EQ(shortTotal, 1600);
+  EXPECT_EQ(animation.frames[100].delayMs, 655'350);
+  EXPECT_EQ(animation.frames[101].delayMs, 700'000 - 655'350);
+  EXPECT_TRUE(animation.frames[101].picture == light);
+  unlink(path.c_str());
+  rmdir(folder.c_str());
+}
+
+}  // namespace
