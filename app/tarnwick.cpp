@@ -11,6 +11,7 @@
 #include "platform/forms/Compose.h"
 #include "platform/os/PrivateProfile.h"
 #include "platform/qt/DesktopServices.h"
+#include "platform/qt/GuiApplication.h"
 #include "platform/qt/RasterServices.h"
 #include "platform/raster/SavePicture.h"
 #include "sysinfo/modSystemInfo.h"
@@ -56,6 +57,7 @@ std::optional<int> ParseCount(std::string_view text) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  platform::SetProgramIdentity({"tarnwick", "Tarnwick95", "org.tarnwick.Tarnwick95", true});
   Options options;
   for (int i = 1; i < argc; ++i) {
     const std::string option = argv[i];

@@ -10,6 +10,7 @@
 #include "platform/forms/App.h"
 #include "platform/forms/Compose.h"
 #include "platform/qt/DesktopServices.h"
+#include "platform/qt/GuiApplication.h"
 #include "platform/qt/RasterServices.h"
 #include "platform/raster/SavePicture.h"
 
@@ -31,6 +32,7 @@ int UsageError(const std::string& message) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  platform::SetProgramIdentity({"tarnwick-gallery", "Tarnwick95Gallery", nullptr, false});
   std::optional<std::string> screenshot;
   for (int i = 1; i < argc; ++i) {
     const std::string option = argv[i];

@@ -17,6 +17,7 @@
 #include "platform/forms/Form.h"
 #include "platform/forms/PictureBox.h"
 #include "platform/qt/DesktopServices.h"
+#include "platform/qt/GuiApplication.h"
 #include "platform/qt/RasterServices.h"
 #include "platform/raster/SavePicture.h"
 
@@ -217,6 +218,7 @@ int Window(const Options& options) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  platform::SetProgramIdentity({"tarnwick-sign", "Tarnwick95Sign", nullptr, false});
   for (int i = 1; i < argc; ++i) {
     if (std::string_view(argv[i]) == "--help" || std::string_view(argv[i]) == "-h") {
       std::cout << kUsage;

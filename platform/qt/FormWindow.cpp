@@ -13,6 +13,7 @@
 #include "platform/forms/Compose.h"
 #include "platform/forms/Form.h"
 #include "platform/forms/Services.h"
+#include "platform/qt/GuiApplication.h"
 #include "platform/qt/ImageConversion.h"
 
 namespace platform {
@@ -96,7 +97,9 @@ void FormWindow::mouseReleaseEvent(QMouseEvent* event) {
 }
 
 void FormWindow::moveEvent(QMoveEvent*) {
-  if (applyingGeometry_) return;
+  // A window the compositor places reports no real position: the form keeps
+  // the place it was given, so a save writes that back unchanged.
+  if (applyingGeometry_ || !WindowsCanBePlaced()) return;
   const QPoint frame = pos();
   placed_ = frame;
   form_.ViewMoved(frame.x() * kTwipsPerPixel, frame.y() * kTwipsPerPixel);

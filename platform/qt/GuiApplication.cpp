@@ -3,12 +3,17 @@
 #include <QApplication>
 #include <QByteArray>
 #include <QCoreApplication>
+#include <QGuiApplication>
+#include <QString>
+
+#include <cstdio>
 
 namespace platform {
 
 namespace {
 
 QtMessageHandler defaultHandler = nullptr;
+ProgramIdentity identity{"tarnwick", "Tarnwick", nullptr, false};
 
 // Without a session (a screenshot from a script, a test) Qt notes that it has
 // no runtime directory and picks one itself: nothing for the user to act on.
@@ -17,21 +22,47 @@ void QuietHandler(QtMsgType type, const QMessageLogContext& context, const QStri
   if (defaultHandler) defaultHandler(type, context, message);
 }
 
+void ChoosePlatform() {
+  if (!qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) return;
+  const bool x11 = !qEnvironmentVariableIsEmpty("DISPLAY");
+  const bool wayland = !qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY");
+  if (!x11 && !wayland) {
+    qputenv("QT_QPA_PLATFORM", QByteArrayLiteral("offscreen"));
+  } else if (x11 && wayland && identity.keepsPlace) {
+    qputenv("QT_QPA_PLATFORM", QByteArrayLiteral("xcb"));
+  }
+}
+
 }  // namespace
+
+void SetProgramIdentity(const ProgramIdentity& programIdentity) { identity = programIdentity; }
 
 void EnsureGuiApplication() {
   if (QCoreApplication::instance() != nullptr) return;
-  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") && qEnvironmentVariableIsEmpty("DISPLAY") &&
-      qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY"))
-    qputenv("QT_QPA_PLATFORM", QByteArrayLiteral("offscreen"));
-  // Qt keeps references to argc and argv for the application's whole life.
+  ChoosePlatform();
+  // Qt keeps references to argc and argv for the application's whole life;
+  // X11 takes the window's instance name from argv[0].
   static int argc = 1;
-  static char name[] = "tarnwick";
-  static char* argv[] = {name, nullptr};
+  static QByteArray name(identity.name);
+  static char* argv[] = {name.data(), nullptr};
+  QCoreApplication::setApplicationName(QString::fromUtf8(identity.windowClass));
+  if (identity.desktopFileName != nullptr) {
+    QGuiApplication::setDesktopFileName(QString::fromUtf8(identity.desktopFileName));
+  }
   // Destroyed at exit, after everything that was created while it lived;
   // leaving it alive instead makes Qt drop its font cache half-way at exit.
   defaultHandler = qInstallMessageHandler(QuietHandler);
   static QApplication application(argc, argv);
+  if (identity.keepsPlace && !WindowsCanBePlaced()) {
+    std::fprintf(stderr,
+                 "%s: on Wayland the window's place and on-top state are not available "
+                 "(with DISPLAY set and QT_QPA_PLATFORM unset it runs through XWayland, where they are)\n",
+                 identity.name);
+  }
+}
+
+bool WindowsCanBePlaced() {
+  return !QGuiApplication::platformName().startsWith(QLatin1String("wayland"));
 }
 
 }  // namespace platform

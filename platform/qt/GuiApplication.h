@@ -3,9 +3,30 @@
 
 namespace platform {
 
+// How the desktop tells the program's windows apart: X11's WM_CLASS is
+// (name, windowClass), and the desktop entry's name (without ".desktop", or
+// null for a program without one) is the Wayland app id.
+struct ProgramIdentity {
+  const char* name;
+  const char* windowClass;
+  const char* desktopFileName;
+  // Whether the program keeps its windows' places and on-top state, which a
+  // native Wayland client cannot.
+  bool keepsPlace;
+};
+
+// Before the application object exists.
+void SetProgramIdentity(const ProgramIdentity& identity);
+
 // Creates the process's QApplication if there is none yet; it lives until the
 // process ends. Without a display (no DISPLAY, WAYLAND_DISPLAY or
-// QT_QPA_PLATFORM) it chooses Qt's offscreen platform rather than abort.
+// QT_QPA_PLATFORM) it chooses Qt's offscreen platform rather than abort; with
+// both a Wayland and an X display and no forced platform it chooses X11
+// (XWayland), where windows can be placed and kept on top.
 void EnsureGuiApplication();
+
+// False on a native Wayland connection: the compositor places windows and
+// reports no position.
+bool WindowsCanBePlaced();
 
 }  // namespace platform
