@@ -22,8 +22,8 @@ C3D::C3D() : state_(std::make_unique<State>()) {
   state_->depth = 1;
   state_->shadowColour = kButtonShadow;
   state_->fillColour = kButtonShadow;
-  Style(0);
-  Alignment(0);
+  Style(effects3d::Style::Flat);
+  Alignment(effects3d::Alignment::Left);
   state_->offset = 3;
   ShowPercent(true);
   SolidMeter(true);
@@ -33,7 +33,7 @@ C3D::~C3D() = default;
 
 void C3D::State::LetStyle(std::int16_t value) {
   style = value;
-  if (value == 1) {
+  if (value == static_cast<std::int16_t>(effects3d::Style::Raised)) {
     topLeft = kHighlight;
     bottomRight = kButtonShadow;
   } else {

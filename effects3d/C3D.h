@@ -20,6 +20,30 @@
 
 namespace effects3d {
 
+// The published values a client passes. The interface carries them as
+// Integers and keeps any other value as it comes.
+//
+// Style picks a caption's painter; for borders, panels and meters Raised
+// gives light top and left edges and every other value sinks them.
+enum class Style : std::int16_t {
+  Flat = 0,
+  Raised = 1,
+  Sunken = 2,
+  Embossed = 3,
+  Engraved = 4,
+  DropShadow = 5,
+  HollowShadow = 6,
+  Chiselled = 7,
+  HighlightBelow = 8,
+};
+// Light draws shadows in the button shadow colour, Dark (any value but 0) in
+// the 3-D dark shadow.
+enum class Shadow : std::int16_t { Light = 0, Dark = 1 };
+// Where a frame's caption sits in its top edge; another value lays it out as Left.
+enum class Alignment : std::int16_t { Left = 0, Right = 1, Centred = 2 };
+// Frame's bStyle: Raised (1) draws a ridge; anything else, or none, a groove.
+enum class FrameStyle : std::int16_t { Engraved = 0, Raised = 1 };
+
 class C3D : public automation::Object {
  public:
   C3D();
@@ -58,10 +82,14 @@ class C3D : public automation::Object {
   // gap of its top edge; sText is shortened in place until it fits.
   void Frame(const automation::ObjectRef& oControl, std::string& sText,
              const automation::Variant& bStyle = automation::Variant::Missing());
+  void Frame(const automation::ObjectRef& oControl, std::string& sText, FrameStyle bStyle) {
+    Frame(oControl, sText, automation::Variant(static_cast<std::int16_t>(bStyle)));
+  }
 
   // 1 raises borders and meters (light top and left edges); anything else sinks them.
   std::int16_t Style() const;
   void Style(std::int16_t style);
+  void Style(effects3d::Style style) { Style(static_cast<std::int16_t>(style)); }
   // An empty name and a size of 0 stand for the surface's font, taken (and
   // kept) at the next painting. Sizes of 0 or less are ignored here.
   const std::string& FontName() const;
@@ -81,12 +109,14 @@ class C3D : public automation::Object {
   // 0: button-shadow shadows; anything else: 3-D dark shadows. Reads back 0 or 1.
   std::int16_t Shadow() const;
   void Shadow(std::int16_t shadow);
+  void Shadow(effects3d::Shadow shadow) { Shadow(static_cast<std::int16_t>(shadow)); }
   std::int16_t Depth() const;
   void Depth(std::int16_t depth);
   std::int16_t Width() const;
   void Width(std::int16_t width);
   std::int16_t Alignment() const;
   void Alignment(std::int16_t alignment);
+  void Alignment(effects3d::Alignment alignment) { Alignment(static_cast<std::int16_t>(alignment)); }
   std::int16_t Offset() const;
   void Offset(std::int16_t offset);
   platform::Colour FillColor() const;

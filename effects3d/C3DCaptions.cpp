@@ -96,18 +96,19 @@ void C3D::State::PrintHighlightBelow(const std::string& text, platform::Colour t
 
 bool C3D::State::PrintStyled(std::int16_t captionStyle, const std::string& text, platform::Colour textColour,
                              Position at) {
-  switch (captionStyle) {
-    case 0: PrintFlat(text, textColour, at); return true;
-    case 1: PrintRaised(text, textColour, at); return true;
-    case 2: PrintSunken(text, textColour, at); return true;
-    case 3: PrintEmbossed(text, at); return true;
-    case 4: PrintEngraved(text, at); return true;
-    case 5: PrintDropShadow(text, textColour, at); return true;
-    case 6: PrintHollowShadow(text, textColour, at); return true;
-    case 7: PrintChiselled(text, textColour, at); return true;
-    case 8: PrintHighlightBelow(text, textColour, at); return true;
-    default: return false;
+  using enum effects3d::Style;
+  switch (static_cast<effects3d::Style>(captionStyle)) {
+    case Flat: PrintFlat(text, textColour, at); return true;
+    case Raised: PrintRaised(text, textColour, at); return true;
+    case Sunken: PrintSunken(text, textColour, at); return true;
+    case Embossed: PrintEmbossed(text, at); return true;
+    case Engraved: PrintEngraved(text, at); return true;
+    case DropShadow: PrintDropShadow(text, textColour, at); return true;
+    case HollowShadow: PrintHollowShadow(text, textColour, at); return true;
+    case Chiselled: PrintChiselled(text, textColour, at); return true;
+    case HighlightBelow: PrintHighlightBelow(text, textColour, at); return true;
   }
+  return false;
 }
 
 void C3D::State::Caption(const automation::ObjectRef& oControl, const automation::Variant& vFontSwitch,

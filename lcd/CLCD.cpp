@@ -28,13 +28,14 @@ using platform::PictureBox;
 constexpr const char* kNoContainer = "The Container property has not been set!";
 constexpr const char* kNotAPictureBox = "LCD container is not a PictureBox!";
 
-constexpr std::int16_t kAlignLeft = 0;
-constexpr std::int16_t kAlignRight = 1;
-constexpr std::int16_t kAlignCentre = 2;
+// The published values as the Integers they are stored as.
+constexpr std::int16_t kAlignLeft = static_cast<std::int16_t>(Alignment::Left);
+constexpr std::int16_t kAlignRight = static_cast<std::int16_t>(Alignment::Right);
+constexpr std::int16_t kAlignCentre = static_cast<std::int16_t>(Alignment::Centred);
 
-constexpr std::int16_t kFitContainerToLcd = 0;
-constexpr std::int16_t kFitLcdToContainer = 1;
-constexpr std::int16_t kKeepSizes = 2;
+constexpr std::int16_t kFitContainerToLcd = static_cast<std::int16_t>(AutoSizeMode::ContainerFitsLcd);
+constexpr std::int16_t kFitLcdToContainer = static_cast<std::int16_t>(AutoSizeMode::LcdFitsContainer);
+constexpr std::int16_t kKeepSizes = static_cast<std::int16_t>(AutoSizeMode::KeepSizes);
 
 constexpr int kStripGlyphHeight = GlyphStrip::kBandHeight;
 

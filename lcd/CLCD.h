@@ -16,6 +16,15 @@
 
 namespace lcd {
 
+// The published values of Alignment and AutoSize. The interface carries them
+// as Integers, and a value outside these is kept as it comes.
+enum class Alignment : std::int16_t { Left = 0, Right = 1, Centred = 2 };
+enum class AutoSizeMode : std::int16_t {
+  ContainerFitsLcd = 0,  // the box is resized to fit the read-out
+  LcdFitsContainer = 1,  // the read-out is sized to fit the box
+  KeepSizes = 2,         // both keep their sizes
+};
+
 class CLCD : public automation::Object {
  public:
   CLCD();
@@ -35,16 +44,17 @@ class CLCD : public automation::Object {
   void Redisplay();
   // The picture box to draw into; anything else (or nullptr) is refused.
   void Container(const automation::ObjectRef& object);
-  // 0: the box is resized to fit the read-out; 1: the read-out fits the box;
-  // 2: both keep their sizes.
+  // One of AutoSizeMode; another value keeps the glyph height as it was.
   void AutoSize(std::int16_t mode);
+  void AutoSize(AutoSizeMode mode) { AutoSize(static_cast<std::int16_t>(mode)); }
   void Cls();
 
   bool ShowUnlitSegments() const;
   void ShowUnlitSegments(bool on);
-  // 0 left, 1 right, 2 centred; other values are kept and draw nothing.
+  // One of lcd::Alignment; other values are kept and draw nothing.
   std::int16_t Alignment() const;
   void Alignment(std::int16_t alignment);
+  void Alignment(lcd::Alignment alignment) { Alignment(static_cast<std::int16_t>(alignment)); }
   bool BlinkColon() const;
   void BlinkColon(bool on);
   bool FlashDigits() const;
