@@ -44,6 +44,68 @@ void ShortenToFit(BorrowedSurface& surface, std::string& text, double room) {
   while (!text.empty() && surface.TextWidth(text) > room) text.resize(WithoutLastCharacter(text));
 }
 
+// What sets a frame's two rings apart. Each ring is a top edge in two pieces
+// around the caption's gap, then the right, bottom and left edges drawn on
+// from the current point; the outer ring starts two pixels up and left of the
+// control (and hh higher), the inner one a pixel nearer.
+struct Move {
+  int dx, dy;
+};
+struct FrameRing {
+  int inset;         // the ring's corner is (L - inset, T - hh - inset)
+  int besideGap;     // the short piece of the top edge, for a left or right caption
+  int centredExtra;  // added to rm for the piece right of a centred caption
+  Move toRightEdge;  // from the top edge's end
+  int downExtra;     // the right edge runs h + downExtra
+  int acrossExtra;   // the bottom edge runs W + acrossExtra
+  Move toLeftEdge;   // before the left edge
+  int upExtra;       // the left edge runs h + upExtra
+};
+constexpr FrameRing kOuterRing{2, 10, 4, {-2, 2}, 0, 1, {-1, 1}, 3};
+constexpr FrameRing kInnerRing{1, 9, 3, {-1, 0}, 2, 2, {0, 0}, 2};
+
+// The measures both rings are laid out from, in pixels of the surface.
+struct FrameMeasures {
+  std::int64_t L, T, W, hh, h, tw, lm, rm;
+  Alignment alignment;
+};
+
+// Draws one ring in `colour` and answers where its caption gap begins (the
+// current point after the first piece of the top edge).
+double DrawFrameRing(BorrowedSurface& surface, const FrameRing& ring, const FrameMeasures& m,
+                     platform::Colour colour) {
+  auto moveBy = [&](Move move) {
+    if (move.dx == 0 && move.dy == 0) return;
+    surface.CurrentX(surface.CurrentX() + move.dx);
+    surface.CurrentY(surface.CurrentY() + move.dy);
+  };
+  auto step = [&](std::int64_t dx, std::int64_t dy) {
+    surface.LineStep(static_cast<double>(dx), static_cast<double>(dy), colour);
+  };
+
+  // The long piece fills what the caption and the short piece leave of the
+  // edge; an alignment other than right or centred lays the edge out as left.
+  const std::int64_t longPiece = m.W - m.tw - 6;
+  std::int64_t first = ring.besideGap, second = longPiece;
+  if (m.alignment == Alignment::Right) {
+    first = longPiece;
+    second = ring.besideGap;
+  } else if (m.alignment == Alignment::Centred) {
+    first = m.lm;
+    second = m.rm + ring.centredExtra;
+  }
+  const double y = static_cast<double>(m.T - m.hh - ring.inset);
+  surface.LineBy(static_cast<double>(m.L - ring.inset), y, static_cast<double>(first), 0, colour);
+  const double gap = surface.CurrentX();
+  surface.LineBy(gap + static_cast<double>(m.tw), y, static_cast<double>(second), 0, colour);
+  moveBy(ring.toRightEdge);
+  step(0, m.h + ring.downExtra);
+  step(-(m.W + ring.acrossExtra), 0);
+  moveBy(ring.toLeftEdge);
+  step(0, -(m.h + ring.upExtra));
+  return gap;
+}
+
 }  // namespace
 
 void C3D::State::Frame(const automation::ObjectRef& oControl, std::string& sText, const automation::Variant& bStyle) {
@@ -56,10 +118,11 @@ void C3D::State::Frame(const automation::ObjectRef& oControl, std::string& sText
   if (GivenAsOne(bStyle)) std::swap(c1, c2);
 
   const std::int64_t L = controlLeft, T = controlTop, W = controlWidth, H = controlHeight;
+  const bool plain = style == static_cast<std::int16_t>(effects3d::Style::Flat);
   std::int64_t hh = 0;
   if (!sText.empty()) {
     hh = automation::IntDiv(automation::ToLong(surface.TextHeight(sText)), 2);
-    if (style != 0) hh += 1;
+    if (!plain) hh += 1;
   }
 
   // A control too narrow for any character keeps its frame and loses the caption.
@@ -67,64 +130,16 @@ void C3D::State::Frame(const automation::ObjectRef& oControl, std::string& sText
 
   const std::int64_t tw = automation::ToLong(surface.TextWidth(sText));
   const std::int64_t lm = automation::IntDiv(W - tw, 2);
-  const std::int64_t rm = W - tw - lm;
-  const std::int64_t ty = T - 2 * hh;
-  const std::int64_t h = H + hh;
+  const FrameMeasures measures{L, T, W, hh, H + hh, tw, lm, W - tw - lm, static_cast<effects3d::Alignment>(alignment)};
 
-  // The top edge runs in two pieces around a gap tw wide; an alignment other
-  // than right or centred lays it out as left.
-  auto piece = [this](std::int64_t x, std::int64_t y, std::int64_t across, platform::Colour colour) {
-    surface.LineBy(static_cast<double>(x), static_cast<double>(y), static_cast<double>(across), 0, colour);
-  };
-  auto moveBy = [this](double dx, double dy) {
-    surface.CurrentX(surface.CurrentX() + dx);
-    surface.CurrentY(surface.CurrentY() + dy);
-  };
-  auto step = [this](std::int64_t dx, std::int64_t dy, platform::Colour colour) {
-    surface.LineStep(static_cast<double>(dx), static_cast<double>(dy), colour);
-  };
-
-  // The dark (or, raised, the light) rectangle.
-  const std::int64_t top1 = T - hh - 2;
-  switch (alignment) {
-    case 1: piece(L - 2, top1, W - tw - 6, c1); break;
-    case 2: piece(L - 2, top1, lm, c1); break;
-    default: piece(L - 2, top1, 10, c1); break;
-  }
-  const double cx = surface.CurrentX();
-  const double afterGap = cx + static_cast<double>(tw);
-  switch (alignment) {
-    case 1: surface.LineBy(afterGap, static_cast<double>(top1), 10, 0, c1); break;
-    case 2: surface.LineBy(afterGap, static_cast<double>(top1), static_cast<double>(rm + 4), 0, c1); break;
-    default: surface.LineBy(afterGap, static_cast<double>(top1), static_cast<double>(W - tw - 6), 0, c1); break;
-  }
-  moveBy(-2, 2);
-  step(0, h, c1);
-  step(-(W + 1), 0, c1);
-  moveBy(-1, 1);
-  step(0, -(h + 3), c1);
-
-  // The other rectangle, one pixel right of and below the first.
-  const std::int64_t top2 = T - hh - 1;
-  switch (alignment) {
-    case 1: piece(L - 1, top2, W - tw - 6, c2); break;
-    case 2: piece(L - 1, top2, lm, c2); break;
-    default: piece(L - 1, top2, 9, c2); break;
-  }
-  const double afterGap2 = surface.CurrentX() + static_cast<double>(tw);
-  switch (alignment) {
-    case 1: surface.LineBy(afterGap2, static_cast<double>(top2), 9, 0, c2); break;
-    case 2: surface.LineBy(afterGap2, static_cast<double>(top2), static_cast<double>(rm + 3), 0, c2); break;
-    default: surface.LineBy(afterGap2, static_cast<double>(top2), static_cast<double>(W - tw - 6), 0, c2); break;
-  }
-  moveBy(-1, 0);
-  step(0, h + 2, c2);
-  step(-(W + 2), 0, c2);
-  step(0, -(h + 2), c2);
+  // The dark (or, raised, the light) ring, then the other one a pixel right of and below it.
+  const double cx = DrawFrameRing(surface, kOuterRing, measures, c1);
+  DrawFrameRing(surface, kInnerRing, measures, c2);
 
   // The caption straddles the top edge; the plain style sits a pixel higher.
   if (!sText.empty()) {
-    PrintStyled(style, sText, foreColor, {cx, static_cast<double>(style == 0 ? ty - 1 : ty)});
+    const std::int64_t ty = T - 2 * hh;
+    PrintStyled(style, sText, foreColor, {cx, static_cast<double>(plain ? ty - 1 : ty)});
   }
 
   RestoreSurface();
@@ -143,7 +158,7 @@ void C3D::State::StatusBar(const automation::ObjectRef& oControl, const std::str
     depth = savedDepth;
     width = savedWidth;
   };
-  LetStyle(2);
+  LetStyle(static_cast<std::int16_t>(effects3d::Style::Sunken));
   depth = 1;
   width = 0;
   try {
@@ -155,7 +170,7 @@ void C3D::State::StatusBar(const automation::ObjectRef& oControl, const std::str
   giveBack();
 
   label.Let("Caption", " " + sStatus);
-  if (style == 0) {
+  if (style == static_cast<std::int16_t>(effects3d::Style::Flat)) {
     Caption(oControl, automation::Variant::Missing(), std::int16_t{0}, std::int16_t{1});
   } else {
     Caption(oControl, automation::Variant::Missing(), automation::Variant::Missing(), automation::Variant::Missing());

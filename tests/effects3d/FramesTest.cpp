@@ -98,6 +98,43 @@ TEST(Frame, CaptionPlaceForEachAlignment) {
   }
 }
 
+// The top edge of each ring, pixel by pixel, for each alignment: the first
+// piece runs from the ring's corner (L - 2 outer, L - 1 inner) by 10 and 9
+// (left), W - tw - 6 (right) or lm (centred); the gap is tw wide after it;
+// the second piece ends at L + W + 2. The inner ring's row also holds the
+// outer ring's left edge at L - 2.
+TEST(Frame, TopEdgeOfBothRingsForEachAlignment) {
+  struct Case {
+    std::int16_t alignment;
+    int outerFirst, innerFirst;  // the first piece's length, given tw and lm
+  };
+  Scene probe;
+  const auto [tw, th] = probe.Measure(kCaption);
+  const int hh = th / 2 + 1;
+  const int lm = (kW - tw) / 2;
+  const Case cases[] = {{0, 10, 9}, {1, kW - tw - 6, kW - tw - 6}, {2, lm, lm}, {7, 10, 9}};
+  for (const Case& c : cases) {
+    Scene s;
+    s.c3d.Style(99);  // no caption painter: the gaps stay empty
+    s.c3d.Alignment(c.alignment);
+    std::string text = kCaption;
+    s.c3d.Frame(s.label, text);
+    struct Row {
+      int y, corner, first;
+      Colour colour;
+    };
+    for (const Row& row : {Row{kT - hh - 2, kL - 2, c.outerFirst, kGrey}, Row{kT - hh - 1, kL - 1, c.innerFirst, kWhite}}) {
+      const int gapFrom = row.corner + row.first + 1, gapTo = row.corner + row.first + tw - 1;
+      for (int x = 0; x < 260; ++x) {
+        Colour expected = kGreen;
+        if (x >= row.corner && x <= kL + kW + 2 && (x < gapFrom || x > gapTo)) expected = row.colour;
+        if (row.corner == kL - 1 && x == kL - 2) expected = kGrey;
+        ASSERT_EQ(s.At(x, row.y), expected) << "alignment " << c.alignment << " row " << row.y << " x " << x;
+      }
+    }
+  }
+}
+
 // The plain style has no extra pixel in hh and prints one pixel higher: the
 // caption's pixels are those of the text printed alone at (L + 8, T - 2hh - 1).
 TEST(Frame, PlainCaptionSitsOnePixelHigher) {
