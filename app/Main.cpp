@@ -123,18 +123,18 @@ void Main::Form_Load() {
   const platform::DateTime now = platform::Services::CurrentClock().Now();
   oDateLCD = std::make_shared<lcd::CLCD>();
   oDateLCD->ShowUnlitSegments(false);
-  oDateLCD->Alignment(2);
+  oDateLCD->Alignment(lcd::Alignment::Centred);
   if (oDateLCD->ForeColor() != kGreen) oDateLCD->ForeColor(kGreen);
-  oDateLCD->AutoSize(1);
+  oDateLCD->AutoSize(lcd::AutoSizeMode::LcdFitsContainer);
   oDateLCD->Container(picDate);
   oDateLCD->Caption(DateText(now));
 
   oTimeLCD = std::make_shared<lcd::CLCD>();
   oTimeLCD->ShowUnlitSegments(false);
   oTimeLCD->BlinkColon(true);
-  oTimeLCD->Alignment(2);
+  oTimeLCD->Alignment(lcd::Alignment::Centred);
   oTimeLCD->ForeColor(kGreen);
-  oTimeLCD->AutoSize(1);
+  oTimeLCD->AutoSize(lcd::AutoSizeMode::LcdFitsContainer);
   oTimeLCD->Container(pictime);
   oTimeLCD->Caption(TimeText(now, timeSeparator_));
 
@@ -150,8 +150,8 @@ void Main::Form_Resize() { RefreshForm(*this); }
 // label's own font. The headings set Style 5; the identification labels keep it.
 void Main::DressCaption(const std::shared_ptr<platform::Label>& label, bool setStyle) {
   o3D->ForeColor(kActiveTitleBar);
-  if (setStyle) o3D->Style(5);
-  o3D->Shadow(0);
+  if (setStyle) o3D->Style(effects3d::Style::DropShadow);
+  o3D->Shadow(effects3d::Shadow::Light);
   o3D->FontName(label->FontName());
   o3D->FontSize(automation::ToInteger(label->FontSize()));
   o3D->FontBold(label->FontBold());
@@ -213,7 +213,7 @@ void Main::RefreshMemory(bool startUp) {
   if (startUp) {
     oMemoryLCD->ForeColor(kGreen);
     oMemoryLCD->ShowUnlitSegments(false);
-    oMemoryLCD->AutoSize(1);
+    oMemoryLCD->AutoSize(lcd::AutoSizeMode::LcdFitsContainer);
   }
   for (std::size_t k = 0; k < 6; ++k) {
     oMemoryLCD->Container(Scan[k]);

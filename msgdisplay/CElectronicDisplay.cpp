@@ -147,7 +147,7 @@ void CElectronicDisplay::BackColor(platform::Colour nColor) {
 // A cancelled dialog answers the colour it started from, so nothing changes.
 void CElectronicDisplay::SelectForeColor() {
   platform::CommonDialog& dialog = *impl_->oForm->CommonDialog1;
-  dialog.Flags(1);
+  dialog.Flags(platform::DialogFlags::kRgbInit);
   dialog.Color(impl_->nForeColor);
   dialog.ShowColor();
   if (dialog.Color() != impl_->nForeColor) ForeColor(dialog.Color());
@@ -155,7 +155,7 @@ void CElectronicDisplay::SelectForeColor() {
 
 void CElectronicDisplay::SelectBackColor() {
   platform::CommonDialog& dialog = *impl_->oForm->CommonDialog1;
-  dialog.Flags(1);
+  dialog.Flags(platform::DialogFlags::kRgbInit);
   dialog.Color(impl_->nBackColor);
   dialog.ShowColor();
   if (dialog.Color() != impl_->nBackColor) BackColor(dialog.Color());

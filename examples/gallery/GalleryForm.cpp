@@ -56,8 +56,8 @@ void GalleryForm::Paint() {
 
   // A heading as the monitor dresses its labels: a light drop shadow under navy text.
   auto heading = [&](int left, int top, const std::string& text) {
-    c3d.Style(5);
-    c3d.Shadow(0);
+    c3d.Style(effects3d::Style::DropShadow);
+    c3d.Shadow(effects3d::Shadow::Light);
     c3d.ForeColor(kNavy);
     c3d.FontName("");
     c3d.FontSize(10);
@@ -65,7 +65,7 @@ void GalleryForm::Paint() {
     c3d.Caption(Place(*this, left, top, 340, 20, text));
   };
   auto legend = [&](int left, int top, const std::string& text) {
-    c3d.Style(0);
+    c3d.Style(effects3d::Style::Flat);
     c3d.ForeColor(0);
     c3d.FontSize(8);
     c3d.FontBold(false);
@@ -90,7 +90,7 @@ void GalleryForm::Paint() {
   for (int column = 0; column < 2; ++column) {
     for (int row = 0; row < 3; ++row) {
       const std::int16_t percent = static_cast<std::int16_t>(row * 50);
-      c3d.Style(0);
+      c3d.Style(effects3d::Style::Flat);
       c3d.SolidMeter(column == 0);
       c3d.FillColor(percent == 100 ? kRed : kGreen);
       c3d.ForeColor(0);
@@ -134,9 +134,9 @@ void GalleryForm::Paint() {
   auto shadowed = Place(*this, 412, 288, 140, 30, " a label with a shadow");
   shadowed->BackColor(0x00FFFFFF);
   c3d.Offset(4);
-  c3d.Shadow(1);
+  c3d.Shadow(effects3d::Shadow::Dark);
   c3d.DropShadow(shadowed);
-  c3d.Shadow(0);
+  c3d.Shadow(effects3d::Shadow::Light);
 
   // Line3D: an etched groove (Style 0) and a ridge (Style 1).
   heading(400, 340, "Line3D (Style 0 | Style 1)");
@@ -157,8 +157,8 @@ void GalleryForm::Paint() {
   constexpr std::array<const char*, 3> kAlignments = {"Left", "Right", "Centred"};
   for (int raised = 0; raised < 2; ++raised) {
     for (int alignment = 0; alignment < 3; ++alignment) {
-      c3d.Style(0);
-      c3d.Alignment(static_cast<std::int16_t>(alignment));
+      c3d.Style(effects3d::Style::Flat);
+      c3d.Alignment(static_cast<effects3d::Alignment>(alignment));
       c3d.ForeColor(0);
       c3d.FontSize(8);
       c3d.FontBold(false);
@@ -167,16 +167,16 @@ void GalleryForm::Paint() {
       inside->BackStyle(0);
       std::string text = kAlignments[static_cast<std::size_t>(alignment)];
       if (raised) {
-        c3d.Frame(inside, text, std::int16_t{1});
+        c3d.Frame(inside, text, effects3d::FrameStyle::Raised);
       } else {
         c3d.Frame(inside, text);
       }
     }
   }
-  c3d.Alignment(0);
+  c3d.Alignment(effects3d::Alignment::Left);
 
   // A status line along the bottom of the window.
-  c3d.Style(0);
+  c3d.Style(effects3d::Style::Flat);
   c3d.ForeColor(0);
   c3d.FontSize(8);
   c3d.StatusBar(Place(*this, 14, kClientHeight - 34, kClientWidth - 28, 18, ""),
