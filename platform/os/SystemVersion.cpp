@@ -135,8 +135,7 @@ KernelRelease ParseKernelRelease(std::string_view release) {
 }
 
 std::string OsReleaseName(std::string_view osRelease, std::string_view kernelName) {
-  std::string pretty;
-  std::string name;
+  std::string pretty, name, versionId;
   while (!osRelease.empty()) {
     const auto end = osRelease.find('\n');
     const std::string_view line = Trim(osRelease.substr(0, end), " \t\r");
@@ -144,11 +143,16 @@ std::string OsReleaseName(std::string_view osRelease, std::string_view kernelNam
     const auto equals = line.find('=');
     if (line.empty() || line.front() == '#' || equals == std::string_view::npos) continue;
     const std::string_view key = line.substr(0, equals);
-    if (key == "PRETTY_NAME" && pretty.empty()) pretty = UnquoteShellValue(line.substr(equals + 1));
-    if (key == "NAME" && name.empty()) name = UnquoteShellValue(line.substr(equals + 1));
+    std::string* slot = key == "NAME"         ? &name
+                        : key == "VERSION_ID" ? &versionId
+                        : key == "PRETTY_NAME" ? &pretty
+                                               : nullptr;
+    if (slot != nullptr && slot->empty()) *slot = UnquoteShellValue(line.substr(equals + 1));
   }
+  // NAME and VERSION_ID stay short enough for the label; PRETTY_NAME often
+  // adds a code name in brackets that the label would cut.
+  if (!name.empty()) return versionId.empty() ? name : name + " " + versionId;
   if (!pretty.empty()) return pretty;
-  if (!name.empty()) return name;
   return std::string(kernelName);
 }
 

@@ -18,7 +18,7 @@ struct OSVERSIONINFOA {
   DWORD dwBuildNumber;
   DWORD dwPlatformId;
   // On Linux this carries the system's name (for example "Debian GNU/Linux
-  // 12 (bookworm)"), NUL-terminated, cut to fit.
+  // 12"), NUL-terminated, cut to fit.
   std::array<char, 128> szCSDVersion;
 };
 static_assert(sizeof(OSVERSIONINFOA) == 148);
@@ -69,7 +69,9 @@ struct KernelRelease {
 // and 0); a number that is not there is 0.
 KernelRelease ParseKernelRelease(std::string_view release);
 
-// PRETTY_NAME of an os-release text, else NAME, else `kernelName`.
+// NAME and VERSION_ID of an os-release text joined by a blank ("Debian
+// GNU/Linux 12"; NAME alone when there is no VERSION_ID), else PRETTY_NAME,
+// else `kernelName`. An empty value counts as missing.
 std::string OsReleaseName(std::string_view osRelease, std::string_view kernelName);
 
 // The processor type number for a uname machine name; 0 when it has none.

@@ -47,8 +47,8 @@ INSTANTIATE_TEST_SUITE_P(
         VersionCase{"Win32s", true, 0, 3, 10, 0, "", "Win32s Subsystem on Windows 3.xx", "Version:  3.10",
                     "Build:  0"},
         VersionCase{"UnknownPlatform", true, 3, 5, 1, 2600, "", "", "Version:  5.01", "Build:  2600"},
-        VersionCase{"Linux", true, VER_PLATFORM_LINUX, 6, 1, 0, "Debian GNU/Linux 12 (bookworm)",
-                    "Debian GNU/Linux 12 (bookworm)", "Version:  6.01", "Build:  0"},
+        VersionCase{"Linux", true, VER_PLATFORM_LINUX, 6, 1, 0, "Debian GNU/Linux 12",
+                    "Debian GNU/Linux 12", "Version:  6.01", "Build:  0"},
         // A failed call leaves the zeroed record, which is still formatted.
         VersionCase{"Failed", false, 1, 4, 10, 950, "x", "", "Version:  0.00", "Build:  0"}),
     [](const auto& row) { return std::string(row.param.name); });
@@ -131,7 +131,7 @@ TEST(PrintProbe, PrintsEachReadingAndTextOnItsOwnLine) {
   memory.record = {0, 37, 16318464, 2048, 8192, 4096, 65536, 32768};
   sysinfo_test::FakeSystem system;
   system.version = {0, 6, 1, 0, VER_PLATFORM_LINUX, {}};
-  std::strcpy(system.version.szCSDVersion.data(), "Debian GNU/Linux 12 (bookworm)");
+  std::strcpy(system.version.szCSDVersion.data(), "Debian GNU/Linux 12");
   system.info.dwNumberOfProcessors = 15;
   system.info.dwProcessorType = 8664;
   sysinfo_test::FakeRegistry registry;
@@ -150,7 +150,7 @@ TEST(PrintProbe, PrintsEachReadingAndTextOnItsOwnLine) {
             "GetRegisteredOwner: root\n"
             "GetRegisteredOrganization: Not listed...\n"
             "GetProcessorInfo: 15  8664  Processor\n"
-            "GetOSName: Debian GNU/Linux 12 (bookworm)\n"
+            "GetOSName: Debian GNU/Linux 12\n"
             "GetOSBuild: Build:  0\n"
             "GetOSVersion: Version:  6.01\n");
 }

@@ -29,12 +29,16 @@ TEST(SystemVersion, NamesTheSystemFromOsRelease) {
     const char* expected;
   };
   for (const Case& c : {
-           Case{"NAME=\"Debian GNU/Linux\"\nPRETTY_NAME=\"Debian GNU/Linux 12 (bookworm)\"\n",
-                "Debian GNU/Linux 12 (bookworm)"},
-           Case{"# comment\nNAME=Fedora\nVERSION_ID=40\n", "Fedora"},
-           Case{"PRETTY_NAME='Arch Linux'\r\n", "Arch Linux"},
-           Case{"PRETTY_NAME=\"Say \\\"hi\\\"\"\n", "Say \"hi\""},
-           Case{"PRETTY_NAME=\"\"\nNAME=Alpine\n", "Alpine"},
+           Case{"PRETTY_NAME=\"Debian GNU/Linux 12 (bookworm)\"\nNAME=\"Debian GNU/Linux\"\nVERSION_ID=\"12\"\n"
+                "VERSION=\"12 (bookworm)\"\n",
+                "Debian GNU/Linux 12"},
+           Case{"NAME=\"Ubuntu\"\nVERSION_ID=\"24.04\"\nPRETTY_NAME=\"Ubuntu 24.04.1 LTS\"\n", "Ubuntu 24.04"},
+           Case{"NAME=\"Arch Linux\"\nPRETTY_NAME=\"Arch Linux\"\nID=arch\nBUILD_ID=rolling\n", "Arch Linux"},
+           Case{"# comment\r\nNAME=Fedora\r\nVERSION_ID=''\r\n", "Fedora"},
+           Case{"NAME='Say \"hi\"'\nVERSION_ID=\"1\\\"2\"\n", "Say \"hi\" 1\"2"},
+           Case{"PRETTY_NAME='Arch Linux'\r\nVERSION_ID=1\n", "Arch Linux"},
+           Case{"NAME=\"\"\nPRETTY_NAME=Alpine\n", "Alpine"},
+           Case{"VERSION_ID=3\n", "Linux"},
            Case{"", "Linux"},
        }) {
     EXPECT_EQ(OsReleaseName(c.text, "Linux"), c.expected) << c.text;
