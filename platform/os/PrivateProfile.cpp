@@ -3,6 +3,7 @@
 #include <pwd.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdlib>
 #include <optional>
 
@@ -62,27 +63,66 @@ LONG GetPrivateProfileIntA(LPCSTR lpAppName, LPCSTR lpKeyName, LONG nDefault, LP
   return ParseProfileInt(*value);
 }
 
-BOOL WritePrivateProfileStringA(LPCSTR lpAppName, LPCSTR lpKeyName, LPCSTR lpString, LPCSTR lpFileName) {
-  if (lpAppName == nullptr || lpFileName == nullptr) return FALSE;
-  const std::string path = ProfileFilePath(lpFileName);
-  if (path.empty()) return FALSE;
+namespace {
 
-  FileRead file = ReadFileContents(path, kProfileSizeLimit);
-  if (file.status != ReadStatus::Ok && file.status != ReadStatus::Missing) return FALSE;
+// Reads the file, applies `edit` and writes the file back once when its
+// text changed. Deleting from a file that is not there, or writing what is
+// already there, needs no write at all.
+template <typename Edit>
+FileWrite EditProfile(LPCSTR lpFileName, Edit&& edit) {
+  FileWrite result{0, ProfileFilePath(lpFileName)};
+  if (result.path.empty()) {
+    result.path = lpFileName != nullptr ? lpFileName : "";
+    result.error = ENOENT;
+    return result;
+  }
+  FileRead file = ReadFileContents(result.path, kProfileSizeLimit);
+  if (file.status == ReadStatus::TooLarge) result.error = EFBIG;
+  else if (file.status != ReadStatus::Ok && file.status != ReadStatus::Missing) result.error = file.error;
+  if (result.error != 0) return result;
 
   ProfileFile profile(std::move(file.text));
   const std::string before = profile.Text();
-  bool ok = false;
-  if (lpKeyName == nullptr) ok = profile.DeleteSection(lpAppName);
-  else if (lpString == nullptr) ok = profile.DeleteKey(lpAppName, lpKeyName);
-  else ok = profile.SetValue(lpAppName, lpKeyName, lpString);
-  if (!ok) return FALSE;
-  // Deleting from a file that is not there, or writing what is already
-  // there, needs no write at all.
-  if (profile.Text() == before) return TRUE;
+  if (!edit(profile)) {
+    result.error = EINVAL;
+    return result;
+  }
+  if (profile.Text() == before) return result;
 
-  if (IsBareName(lpFileName) && Override().empty() && !MakeDirectories(DefaultDirectory())) return FALSE;
-  return ReplaceFileContents(path, profile.Text()) ? TRUE : FALSE;
+  if (IsBareName(lpFileName) && Override().empty() && !MakeDirectories(DefaultDirectory())) {
+    result.error = errno;
+    return result;
+  }
+  return ReplaceFileContents(result.path, profile.Text());
+}
+
+}  // namespace
+
+BOOL WritePrivateProfileStringA(LPCSTR lpAppName, LPCSTR lpKeyName, LPCSTR lpString, LPCSTR lpFileName) {
+  if (lpAppName == nullptr || lpFileName == nullptr) {
+    errno = EINVAL;
+    return FALSE;
+  }
+  const FileWrite written = EditProfile(lpFileName, [&](ProfileFile& profile) {
+    if (lpKeyName == nullptr) return profile.DeleteSection(lpAppName);
+    if (lpString == nullptr) return profile.DeleteKey(lpAppName, lpKeyName);
+    return profile.SetValue(lpAppName, lpKeyName, lpString);
+  });
+  if (!written) errno = written.error;
+  return written ? TRUE : FALSE;
+}
+
+FileWrite WritePrivateProfileValues(LPCSTR lpAppName, std::span<const ProfileValue> values, LPCSTR lpFileName) {
+  if (lpAppName == nullptr || lpFileName == nullptr) return {EINVAL, lpFileName != nullptr ? lpFileName : ""};
+  return EditProfile(lpFileName, [&](ProfileFile& profile) {
+    // Checked first, so a refused pair leaves the others unwritten too.
+    ProfileFile trial(profile.Text());
+    for (const ProfileValue& pair : values) {
+      if (!trial.SetValue(lpAppName, pair.key, pair.value)) return false;
+    }
+    profile = std::move(trial);
+    return true;
+  });
 }
 
 std::string ProfileFilePath(LPCSTR lpFileName) {

@@ -7,9 +7,11 @@
 // a slash is used as it is. A file over 1 MiB is neither read (every key
 // gives its default) nor rewritten.
 #include <cstddef>
+#include <span>
 #include <string>
 #include <string_view>
 
+#include "platform/os/FileContents.h"
 #include "platform/os/Win32Types.h"
 
 namespace platform {
@@ -25,8 +27,21 @@ LONG GetPrivateProfileIntA(LPCSTR lpAppName, LPCSTR lpKeyName, LONG nDefault, LP
 
 // Sets the key's value (lpString NULL deletes the key, lpKeyName NULL the
 // whole section) and writes the file back; non-zero on success. On failure
-// the file on disk is as it was.
+// the file on disk is as it was and errno says why.
 BOOL WritePrivateProfileStringA(LPCSTR lpAppName, LPCSTR lpKeyName, LPCSTR lpString, LPCSTR lpFileName);
+
+struct ProfileValue {
+  std::string_view key;
+  std::string_view value;
+};
+
+// Sets each key of the section to its value, in the order given, and writes
+// the file once, so the file on disk has either all the new values or none;
+// the text is what one WritePrivateProfileStringA per pair would leave. The
+// result names the file; on failure its error is the errno (EINVAL for a
+// name or value that cannot be written as one line, EFBIG for a file over
+// the size limit, ENOENT when there is no default directory).
+FileWrite WritePrivateProfileValues(LPCSTR lpAppName, std::span<const ProfileValue> values, LPCSTR lpFileName);
 
 // The value rule of GetPrivateProfileIntA, on a trimmed value.
 LONG ParseProfileInt(std::string_view value);

@@ -4,14 +4,17 @@
 #include <signal.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <optional>
 #include <sstream>
 #include <string>
+#include <vector>
 
 namespace platform {
 namespace {
@@ -132,12 +135,123 @@ TEST_F(PrivateProfile, KeepsTheFilesPermissionsAndLinks) {
   EXPECT_EQ(EntriesIn(dir_), 2u);  // no temporary file left behind
 }
 
+// A link to a file not made yet: the file is made where the link points
+// (relative links from the link's own folder) and the link stays a link.
+TEST_F(PrivateProfile, MakesTheFileALinkPointsToAndKeepsTheLink) {
+  fs::create_directories(dir_ / "real" / "deeper");
+  struct Case {
+    const char* name;
+    std::vector<std::pair<std::string, std::string>> links;  // link, what it holds
+    std::string created;
+  };
+  const Case cases[] = {
+      {"relative", {{"a.ini", "real/a-target.ini"}}, "real/a-target.ini"},
+      {"absolute", {{"b.ini", PathOf("real/b-target.ini")}}, "real/b-target.ini"},
+      // The second link is read from the folder the first one points into.
+      {"chain", {{"c.ini", "real/c-hop.ini"}, {"real/c-hop.ini", "deeper/../deeper/c-target.ini"}},
+       "real/deeper/c-target.ini"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    for (const auto& [link, target] : c.links) fs::create_symlink(target, dir_ / link);
+    const std::string path = PathOf(c.links.front().first);
+    ASSERT_TRUE(WritePrivateProfileStringA("T", "A", "1", path.c_str()));
+    for (const auto& link : c.links) EXPECT_TRUE(fs::is_symlink(dir_ / link.first)) << link.first;
+    EXPECT_EQ(ReadFile(PathOf(c.created)), "[T]\nA=1\n");
+    EXPECT_EQ(GetPrivateProfileIntA("T", "A", 0, path.c_str()), 1);
+  }
+}
+
+TEST_F(PrivateProfile, RefusesALoopOfLinksAndWritesNothing) {
+  fs::create_symlink("loop-b.ini", dir_ / "loop-a.ini");
+  fs::create_symlink("loop-a.ini", dir_ / "loop-b.ini");
+  const ProfileValue values[] = {{"A", "1"}};
+  const FileWrite written = WritePrivateProfileValues("T", values, PathOf("loop-a.ini").c_str());
+  EXPECT_EQ(written.error, ELOOP);
+  EXPECT_EQ(EntriesIn(dir_), 2u);
+}
+
+// Several keys go to disk in one replacement, so either all are new or none:
+// a pair that cannot be written stops the others too.
+TEST_F(PrivateProfile, WritesSeveralKeysAllOrNothing) {
+  const std::string path = PathOf("Tarnwick.ini");
+  WriteFile(path, "[Tarnwick]\r\nTop=1\r\n");
+  const ProfileValue good[] = {{"Top", "2460"}, {"Left", "-40000"}, {"OnTop", "0"}};
+  const FileWrite written = WritePrivateProfileValues("Tarnwick", good, path.c_str());
+  ASSERT_TRUE(written);
+  EXPECT_EQ(written.path, path);
+  EXPECT_EQ(ReadFile(path), "[Tarnwick]\r\nTop=2460\r\nLeft=-40000\r\nOnTop=0\r\n");
+
+  const ProfileValue bad[] = {{"Top", "7"}, {"Left", "8\n[Injected]"}};
+  EXPECT_EQ(WritePrivateProfileValues("Tarnwick", bad, path.c_str()).error, EINVAL);
+  EXPECT_EQ(ReadFile(path), "[Tarnwick]\r\nTop=2460\r\nLeft=-40000\r\nOnTop=0\r\n");
+}
+
+// A save killed after naming its temporary file leaves it behind; the next
+// save removes those of writers that are gone and nothing else.
+TEST_F(PrivateProfile, RemovesStaleTemporaryFilesOfDeadWriters) {
+  const pid_t child = ::fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) ::_exit(0);
+  ASSERT_EQ(::waitpid(child, nullptr, 0), child);
+  const std::string dead = std::to_string(child);
+
+  const std::string path = PathOf("Tarnwick.ini");
+  WriteFile(path, "[T]\nA=1\n");
+  const std::vector<std::string> stale = {"Tarnwick.ini.tmp-" + dead + "-0", "Tarnwick.ini.tmp-" + dead + "-12"};
+  const std::vector<std::string> kept = {
+      "Tarnwick.ini.tmp-1-0",                  // a writer that is alive
+      "Other.ini.tmp-" + dead + "-0",           // another file's
+      "Tarnwick.ini.tmp-" + dead + "-x",        // not a name we make
+      "Tarnwick.ini.tmp-" + dead,               // nor this
+      "Tarnwick.ini.tmp-" + dead + "-3.bak",   // nor this
+  };
+  for (const auto& name : stale) WriteFile(PathOf(name), "[T]\nA=half");
+  for (const auto& name : kept) WriteFile(PathOf(name), "x");
+  fs::create_directory(dir_ / ("Tarnwick.ini.tmp-" + dead + "-7"));  // not a file
+
+  ASSERT_TRUE(WritePrivateProfileStringA("T", "A", "2", path.c_str()));
+  for (const auto& name : stale) EXPECT_FALSE(fs::exists(PathOf(name))) << name;
+  for (const auto& name : kept) EXPECT_TRUE(fs::exists(PathOf(name))) << name;
+  EXPECT_TRUE(fs::exists(dir_ / ("Tarnwick.ini.tmp-" + dead + "-7")));
+  EXPECT_EQ(ReadFile(path), "[T]\nA=2\n");
+}
+
+// The kernel lets root write any file, so the refusal is shown through the
+// platform's access check standing in for it.
+TEST_F(PrivateProfile, AFileTheUserMayNotWriteIsNotReplaced) {
+  struct Refusing : WriteAccess {
+    int Check(const std::string& path) override {
+      asked.push_back(path);
+      return EACCES;
+    }
+    std::vector<std::string> asked;
+  } refusing;
+  SetWriteAccess(&refusing);
+  const std::string target = PathOf("real.ini");
+  WriteFile(target, "[T]\nA=1\n");
+  fs::create_symlink("real.ini", dir_ / "link.ini");
+  const ProfileValue values[] = {{"A", "2"}};
+  const FileWrite written = WritePrivateProfileValues("T", values, PathOf("link.ini").c_str());
+  // A file that is not there yet is the folder's to allow, not the check's.
+  const FileWrite fresh = WritePrivateProfileValues("T", values, PathOf("new.ini").c_str());
+  SetWriteAccess(nullptr);
+
+  EXPECT_EQ(written.error, EACCES);
+  EXPECT_EQ(written.path, target) << "the file named is the one that would have been written";
+  EXPECT_EQ(refusing.asked, std::vector<std::string>{target});
+  EXPECT_EQ(ReadFile(target), "[T]\nA=1\n");
+  EXPECT_TRUE(fresh);
+  EXPECT_EQ(EntriesIn(dir_), 3u);
+}
+
 TEST_F(PrivateProfile, LeavesAFileOverOneMebibyteAlone) {
   const std::string path = PathOf("huge.ini");
   const std::string text = "[T]\nA=5\n" + std::string(kProfileSizeLimit, ';');
   WriteFile(path, text);
   EXPECT_EQ(GetPrivateProfileIntA("T", "A", 7, path.c_str()), 7);
   EXPECT_FALSE(WritePrivateProfileStringA("T", "A", "6", path.c_str()));
+  EXPECT_EQ(errno, EFBIG);
   EXPECT_EQ(ReadFile(path), text);
 }
 
@@ -157,6 +271,7 @@ TEST_F(PrivateProfile, AFailedWriteLeavesTheOldFile) {
   ::signal(SIGXFSZ, oldHandler);
 
   EXPECT_FALSE(written);
+  EXPECT_EQ(errno, EFBIG);
   EXPECT_EQ(ReadFile(path), "[T]\nA=1\n");
   EXPECT_EQ(EntriesIn(dir_), 1u);
 }
