@@ -188,9 +188,9 @@ void Main::Command2_Click() {
 }
 
 void Main::Command3_Click() {
-  modSettings::SaveWindowSettings(*this);
+  const bool saved = modSettings::SaveWindowSettings(*this);
   Unload();
-  platform::App::End();
+  platform::App::End(saved ? 0 : 1);
 }
 
 void Main::Timer1_Timer() {

@@ -11,10 +11,18 @@ inline constexpr const char* kSettingsFile = "Tarnwick.ini";
 
 // Reads Top, Left, Height, Width and OnTop (each defaulting to the current
 // value), applies the on-top state, then moves the form and sets its Height,
-// then its Width. A value that does not fit an Integer keeps the current one.
+// then its Width. The four measures are read as Longs; a size below the
+// window's frame or above 32767 twips keeps the current size, and an OnTop
+// that does not fit an Integer keeps the current flag. A place that would
+// put the window wholly outside every screen's available area is moved, at
+// the same size, to the nearest place on the primary screen.
 void LoadWindowSettings(platform::Form& oForm);
 
-// Writes Top, Left, Height, Width and OnTop, in that order. A failed write is silent.
-void SaveWindowSettings(platform::Form& oForm);
+// Writes Top, Left, Height, Width and OnTop, in that order, in one
+// replacement of the file: it holds either all five new values or the old
+// file. A save that cannot be done is reported in a message box (the
+// exclamation icon) and on standard error, naming the file and the reason;
+// the result then is false.
+bool SaveWindowSettings(platform::Form& oForm);
 
 }  // namespace modSettings

@@ -83,6 +83,8 @@ int main(int argc, char** argv) {
       return UsageError("unknown option '" + option + "'");
     }
   }
+  // An empty name would quietly mean the user's real file.
+  if (options.settings && options.settings->empty()) return UsageError("--settings needs a file name, not \"\"");
   if (options.ticks && !options.screenshot) return UsageError("--ticks goes with --screenshot");
   if (options.probe && options.screenshot) return UsageError("--probe and --screenshot exclude each other");
 

@@ -9,7 +9,9 @@ inline const std::string& ProductName() {
   return name;
 }
 
-// Ends the system: every form's window closes and the event loop stops.
-void End();
+// Ends the system: every form's window closes and the event loop stops; the
+// program then exits with `exitCode` (1 when the job failed, as a save that
+// could not be done).
+void End(int exitCode = 0);
 
 }  // namespace platform::App

@@ -83,8 +83,19 @@ class RecordingErrorReporter : public ErrorReporter {
 
 class RecordingEndHandler : public EndHandler {
  public:
-  void End() override { ++ends; }
+  void End(int exitCode) override {
+    ++ends;
+    lastExitCode = exitCode;
+  }
   int ends = 0;
+  int lastExitCode = -1;
+};
+
+// Screens as a test lays them out.
+class FixedScreenAreas : public ScreenAreas {
+ public:
+  std::vector<ScreenArea> Available() override { return areas; }
+  std::vector<ScreenArea> areas;
 };
 
 }  // namespace platform

@@ -46,7 +46,12 @@ class StderrErrorReporter : public ErrorReporter {
 
 class NoEnd : public EndHandler {
  public:
-  void End() override {}
+  void End(int) override {}
+};
+
+class NoScreens : public ScreenAreas {
+ public:
+  std::vector<ScreenArea> Available() override { return {}; }
 };
 
 struct Installed {
@@ -56,6 +61,7 @@ struct Installed {
   CancellingDialogs defaultDialogs;
   StderrErrorReporter defaultReporter;
   NoEnd defaultEnd;
+  NoScreens defaultScreens;
 
   Scheduler* scheduler = &defaultScheduler;
   Clock* clock = &defaultClock;
@@ -64,6 +70,7 @@ struct Installed {
   ErrorReporter* reporter = &defaultReporter;
   ViewFactory* views = nullptr;
   EndHandler* ending = &defaultEnd;
+  ScreenAreas* screens = &defaultScreens;
 };
 
 Installed& Current() {
@@ -88,6 +95,7 @@ DialogService& Dialogs() { return *Current().dialogs; }
 ErrorReporter& Errors() { return *Current().reporter; }
 ViewFactory* Views() { return Current().views; }
 EndHandler& Ending() { return *Current().ending; }
+ScreenAreas& Screens() { return *Current().screens; }
 
 Scheduler* Install(Scheduler* s) { return Swap(Current().scheduler, s, static_cast<Scheduler*>(&Current().defaultScheduler)); }
 Clock* Install(Clock* c) { return Swap(Current().clock, c, static_cast<Clock*>(&Current().defaultClock)); }
@@ -102,10 +110,13 @@ ErrorReporter* Install(ErrorReporter* r) {
 }
 ViewFactory* Install(ViewFactory* v) { return Swap(Current().views, v, static_cast<ViewFactory*>(nullptr)); }
 EndHandler* Install(EndHandler* e) { return Swap(Current().ending, e, static_cast<EndHandler*>(&Current().defaultEnd)); }
+ScreenAreas* Install(ScreenAreas* s) {
+  return Swap(Current().screens, s, static_cast<ScreenAreas*>(&Current().defaultScreens));
+}
 }  // namespace Services
 
 namespace App {
-void End() { Services::Ending().End(); }
+void End(int exitCode) { Services::Ending().End(exitCode); }
 }  // namespace App
 
 }  // namespace platform

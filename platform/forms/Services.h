@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "automation/AutomationError.h"
 #include "platform/raster/Colour.h"
@@ -93,11 +94,25 @@ class ViewFactory {
   virtual std::unique_ptr<FormView> CreateView(Form& form) = 0;
 };
 
-// Ends the system: the event loop's quit in the program.
+// Ends the system: the event loop's quit in the program, which then exits
+// with `exitCode`.
 class EndHandler {
  public:
   virtual ~EndHandler() = default;
-  virtual void End() = 0;
+  virtual void End(int exitCode) = 0;
+};
+
+// A rectangle of the desktop in twips, counted as a form's Left and Top are.
+struct ScreenArea {
+  double left = 0, top = 0, width = 0, height = 0;
+};
+
+// The desktop's screens: each one's available area (less panels and docks),
+// the primary screen first; none at all when no desktop is known.
+class ScreenAreas {
+ public:
+  virtual ~ScreenAreas() = default;
+  virtual std::vector<ScreenArea> Available() = 0;
 };
 
 namespace Services {
@@ -108,6 +123,7 @@ DialogService& Dialogs();
 ErrorReporter& Errors();
 ViewFactory* Views();  // nullptr when forms are not shown (headless)
 EndHandler& Ending();
+ScreenAreas& Screens();
 
 // Each installs a service (not owned) and returns the previous one; nullptr
 // puts the headless default back.
@@ -118,6 +134,7 @@ DialogService* Install(DialogService* dialogs);
 ErrorReporter* Install(ErrorReporter* reporter);
 ViewFactory* Install(ViewFactory* views);
 EndHandler* Install(EndHandler* ending);
+ScreenAreas* Install(ScreenAreas* screens);
 }  // namespace Services
 
 // Installs a service for one scope, then puts the previous one back.

@@ -17,6 +17,7 @@
 #include "platform/forms/Timer.h"
 #include "platform/qt/FormWindow.h"
 #include "platform/qt/GuiApplication.h"
+#include "platform/qt/QtScreenAreas.h"
 #include "platform/raster/Colour.h"
 
 namespace platform {
@@ -159,7 +160,7 @@ class QtErrorReporter : public ErrorReporter {
 
 class QtEnd : public EndHandler {
  public:
-  void End() override { QCoreApplication::quit(); }
+  void End(int exitCode) override { QCoreApplication::exit(exitCode); }
 };
 
 }  // namespace
@@ -177,12 +178,14 @@ void InstallDesktopServices() {
   static QtDialogs dialogs;
   static QtErrorReporter reporter;
   static QtEnd ending;
+  static QtScreenAreas screens;
   Services::Install(static_cast<Scheduler*>(&scheduler));
   Services::Install(static_cast<ViewFactory*>(&views));
   Services::Install(static_cast<MessageBoxService*>(&boxes));
   Services::Install(static_cast<DialogService*>(&dialogs));
   Services::Install(static_cast<ErrorReporter*>(&reporter));
   Services::Install(static_cast<EndHandler*>(&ending));
+  Services::Install(static_cast<ScreenAreas*>(&screens));
 }
 
 int RunEventLoop() {

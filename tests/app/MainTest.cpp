@@ -260,8 +260,24 @@ TEST_F(MainTest, ExitSavesThePlaceAndEndsTheSystem) {
   main.Command3->Click();
   EXPECT_EQ(Settings(), "[Tarnwick]\nTop=2115\nLeft=4215\nHeight=2940\nWidth=3645\nOnTop=-1\n");
   EXPECT_EQ(ending_.ends, 1);
+  EXPECT_EQ(ending_.lastExitCode, 0);
+  EXPECT_TRUE(boxes_.shown.empty());
   EXPECT_FALSE(main.IsLoaded());
   EXPECT_FALSE(scheduler_.IsRunning(*main.Timer1)) << "the clock stops with the window";
+}
+
+TEST_F(MainTest, ExitEndsWithStatusOneWhenTheSaveFails) {
+  platform::SetProfileFileOverride((folder_ / "gone" / "Tarnwick.ini").string());
+  app::Main& main = Start();
+  testing::internal::CaptureStderr();
+  main.Command3->Click();
+  const std::string err = testing::internal::GetCapturedStderr();
+  ASSERT_EQ(boxes_.shown.size(), 1u);
+  EXPECT_NE(boxes_.shown[0].prompt.find("gone/Tarnwick.ini: No such file or directory"), std::string::npos);
+  EXPECT_NE(err.find(boxes_.shown[0].prompt), std::string::npos);
+  EXPECT_EQ(ending_.ends, 1);
+  EXPECT_EQ(ending_.lastExitCode, 1);
+  EXPECT_FALSE(main.IsLoaded());
 }
 
 }  // namespace
