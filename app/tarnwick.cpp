@@ -7,13 +7,11 @@
 #include <string_view>
 
 #include "app/Main.h"
-#include "automation/AutomationError.h"
 #include "platform/forms/Compose.h"
 #include "platform/os/PrivateProfile.h"
-#include "platform/qt/DesktopServices.h"
 #include "platform/qt/GuiApplication.h"
-#include "platform/qt/RasterServices.h"
-#include "platform/raster/SavePicture.h"
+#include "platform/qt/StartUp.h"
+#include "platform/raster/Image.h"
 #include "sysinfo/modSystemInfo.h"
 
 namespace {
@@ -26,11 +24,15 @@ constexpr const char* kUsage =
     "  --screenshot FILE  start without a display, run N ticks of the clock (default 0),\n"
     "                     save the window's client area as a PNG and exit; the settings\n"
     "                     file is read but never written\n"
-    "  --ticks N          with --screenshot: the number of one-second ticks to run\n"
+    "  --ticks N          with --screenshot: the number of one-second ticks to run,\n"
+    "                     0 to 999999\n"
     "  --probe            print the seven memory readings and the six identification\n"
     "                     texts, one per line, and exit\n"
     "  --help             show this help and exit\n"
-    "  --version          show the version and exit\n";
+    "  --version          show the version and exit\n"
+    "\n"
+    "Exit status: 0 success; 1 a failure while doing the job (a file that cannot be\n"
+    "written); 2 a usage error, or no display that can be opened.\n";
 
 struct Options {
   std::optional<std::string> settings;
@@ -41,7 +43,7 @@ struct Options {
 
 int UsageError(const std::string& message) {
   std::cerr << "tarnwick: " << message << "\n" << kUsage;
-  return 2;
+  return platform::ExitStatus::kUsage;
 }
 
 std::optional<int> ParseCount(std::string_view text) {
@@ -94,27 +96,20 @@ int main(int argc, char** argv) {
   }
   if (options.settings) platform::SetProfileFileOverride(*options.settings);
 
-  platform::InstallRasterServices();
-  try {
-    if (options.screenshot) {
-      setenv("QT_QPA_PLATFORM", "offscreen", 1);
-      auto main = std::make_shared<app::Main>();
-      main->Load();
-      main->RunTicks(options.ticks.value_or(0));
-      platform::SavePicture(platform::ComposeForm(*main), *options.screenshot);
-      return 0;
-    }
-    if (!platform::DisplayAvailable()) {
-      std::cerr << "tarnwick: no display: neither DISPLAY nor WAYLAND_DISPLAY is set "
-                   "(use --screenshot FILE to render the window without one)\n";
-      return 2;
-    }
-    platform::InstallDesktopServices();
-    auto main = std::make_shared<app::Main>();
+  std::shared_ptr<app::Main> main;
+  platform::StartUp startUp;
+  startUp.program = "tarnwick";
+  startUp.screenshot = options.screenshot;
+  startUp.render = [&] {
+    main = std::make_shared<app::Main>();
+    main->Load();
+    main->RunTicks(options.ticks.value_or(0));
+    return platform::ComposeForm(*main);
+  };
+  startUp.show = [&] {
+    main = std::make_shared<app::Main>();
     main->Show();
-    return platform::RunEventLoop();
-  } catch (const automation::AutomationError& error) {
-    std::cerr << "tarnwick: " << error.Description() << "\n";
-    return 1;
-  }
+    return main;
+  };
+  return platform::Start(startUp);
 }

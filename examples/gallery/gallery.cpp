@@ -1,18 +1,15 @@
 // tarnwick-gallery: a window showing every 3-D effect of C3D.
-#include <cstdlib>
 #include <iostream>
 #include <memory>
 #include <optional>
 #include <string>
 
-#include "automation/AutomationError.h"
 #include "examples/gallery/GalleryForm.h"
 #include "platform/forms/App.h"
 #include "platform/forms/Compose.h"
-#include "platform/qt/DesktopServices.h"
 #include "platform/qt/GuiApplication.h"
-#include "platform/qt/RasterServices.h"
-#include "platform/raster/SavePicture.h"
+#include "platform/qt/StartUp.h"
+#include "platform/raster/Image.h"
 
 namespace {
 
@@ -22,11 +19,14 @@ constexpr const char* kUsage =
     "\n"
     "  --screenshot FILE  render the window without a display, save its client\n"
     "                     area as a PNG and exit\n"
-    "  --help             show this help and exit\n";
+    "  --help             show this help and exit\n"
+    "\n"
+    "Exit status: 0 success; 1 a failure while doing the job (a picture that cannot\n"
+    "be written); 2 a usage error, or no display that can be opened.\n";
 
 int UsageError(const std::string& message) {
   std::cerr << "tarnwick-gallery: " << message << "\n" << kUsage;
-  return 2;
+  return platform::ExitStatus::kUsage;
 }
 
 }  // namespace
@@ -47,27 +47,20 @@ int main(int argc, char** argv) {
     }
   }
 
-  platform::InstallRasterServices();
-  try {
-    if (screenshot) {
-      setenv("QT_QPA_PLATFORM", "offscreen", 1);
-      auto form = std::make_shared<gallery::GalleryForm>();
-      form->Load();
-      platform::SavePicture(platform::ComposeForm(*form), *screenshot);
-      return 0;
-    }
-    if (!platform::DisplayAvailable()) {
-      std::cerr << "tarnwick-gallery: no display: neither DISPLAY nor WAYLAND_DISPLAY is set "
-                   "(use --screenshot FILE to render the window without one)\n";
-      return 2;
-    }
-    platform::InstallDesktopServices();
-    auto form = std::make_shared<gallery::GalleryForm>();
+  std::shared_ptr<gallery::GalleryForm> form;
+  platform::StartUp startUp;
+  startUp.program = "tarnwick-gallery";
+  startUp.screenshot = screenshot;
+  startUp.render = [&] {
+    form = std::make_shared<gallery::GalleryForm>();
+    form->Load();
+    return platform::ComposeForm(*form);
+  };
+  startUp.show = [&] {
+    form = std::make_shared<gallery::GalleryForm>();
     form->onUnload = [] { platform::App::End(); };
     form->Show();
-    return platform::RunEventLoop();
-  } catch (const automation::AutomationError& error) {
-    std::cerr << "tarnwick-gallery: " << error.Description() << "\n";
-    return 1;
-  }
+    return form;
+  };
+  return platform::Start(startUp);
 }

@@ -106,6 +106,10 @@ class Form : public automation::Object, public Surface {
   std::function<void()> onLoad;
   std::function<void()> onResize;
   std::function<void()> onUnload;
+  // The desktop asks the window to close (the window manager's close button,
+  // its close command, a logout). With a handler the handler decides; without
+  // one a form with a control box unloads and one without stays.
+  std::function<void()> onCloseRequest;
 
   // Public routines callable by name; an unknown name raises 438.
   using Routine = std::function<automation::Variant(std::span<automation::Variant>)>;

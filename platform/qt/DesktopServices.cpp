@@ -165,11 +165,6 @@ class QtEnd : public EndHandler {
 
 }  // namespace
 
-bool DisplayAvailable() {
-  return !qEnvironmentVariableIsEmpty("DISPLAY") || !qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY") ||
-         !qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM");
-}
-
 void InstallDesktopServices() {
   EnsureGuiApplication();
   static QtScheduler scheduler;

@@ -11,8 +11,4 @@ void InstallDesktopServices();
 // Runs the event loop until the system ends; returns its exit code.
 int RunEventLoop();
 
-// Whether a display can be reached (DISPLAY, WAYLAND_DISPLAY or an explicit
-// QT_QPA_PLATFORM).
-bool DisplayAvailable();
-
 }  // namespace platform

@@ -7,6 +7,7 @@
 #include <QPaintEvent>
 #include <QPainter>
 #include <QPixmap>
+#include <QWindow>
 
 #include "automation/AutomationError.h"
 #include "platform/forms/CommandButton.h"
@@ -57,10 +58,13 @@ void FormWindow::ApplyGeometry() {
   update();
 }
 
+// Setting the widget's flags would destroy its window and make a new one (a
+// new id for the window manager and for scripts); the window's own flags
+// change its stacking state in place. The widget is told without acting.
 void FormWindow::ApplyOnTop(bool onTop) {
-  const bool visible = isVisible();
-  setWindowFlag(Qt::WindowStaysOnTopHint, onTop);
-  if (visible) show();  // changing the flags hides the window
+  const Qt::WindowFlags flags = onTop ? windowFlags() | Qt::WindowStaysOnTopHint : windowFlags() & ~Qt::WindowStaysOnTopHint;
+  overrideWindowFlags(flags);
+  if (QWindow* window = windowHandle()) window->setFlags(flags);
   if (onTop) raise();
 }
 
@@ -105,14 +109,18 @@ void FormWindow::moveEvent(QMoveEvent*) {
   form_.ViewMoved(frame.x() * kTwipsPerPixel, frame.y() * kTwipsPerPixel);
 }
 
-// A form without a control box has no way to close from the window frame.
+// The form decides: the window goes only when the form unloads.
 void FormWindow::closeEvent(QCloseEvent* event) {
-  if (!form_.ControlBox()) {
-    event->ignore();
-    return;
+  event->ignore();
+  try {
+    if (form_.onCloseRequest) {
+      form_.onCloseRequest();  // may unload the form and destroy this window
+    } else if (form_.ControlBox()) {
+      form_.Unload();
+    }
+  } catch (const automation::AutomationError& error) {
+    Services::Errors().Report(error);
   }
-  event->accept();
-  form_.Unload();
 }
 
 }  // namespace platform
