@@ -92,6 +92,9 @@ Main::Main() : platform::Form("Main") {
   Command1->onClick = [this] { Command1_Click(); };
   Command2->onClick = [this] { Command2_Click(); };
   Command3->onClick = [this] { Command3_Click(); };
+  // The desktop's ways of closing (the window manager, a signal) end the
+  // monitor exactly as "X" does.
+  onCloseRequest = [this] { Command3_Click(); };
   Timer1->onTimer = [this] { Timer1_Timer(); };
   RegisterRoutine("RefreshForm", [](std::span<automation::Variant> arguments) {
     auto* form = dynamic_cast<platform::Form*>(arguments.empty() ? nullptr : arguments[0].ToObject().get());
