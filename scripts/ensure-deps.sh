@@ -1,12 +1,26 @@
 #!/usr/bin/env bash
-# Installs the Debian packages the build needs, if any are missing.
-# Usage: scripts/ensure-deps.sh [extra-package ...]
+# Installs the Debian packages a task needs, if any are missing.
+# Usage: scripts/ensure-deps.sh [run|test] [extra-package ...]
+#   run   building and running the programs
+#   test  that, and the tests and benchmarks with the tools they drive
 set -euo pipefail
 
 # Animated pictures: giflib and libwebp, with the run-time libraries the
 # programs (gif, webp, webpmux) and the tests' decoders (webpdemux) load.
-packages=(cmake g++ make pkg-config qt6-base-dev libgtest-dev libgmock-dev libbenchmark-dev fonts-dejavu-core fonts-liberation2
-  libgif-dev libgif7 libwebp-dev libwebp7 libwebpmux3 libwebpdemux2 "$@")
+run_packages=(cmake g++ make pkg-config qt6-base-dev libxcb1-dev fonts-dejavu-core fonts-liberation2
+  libgif-dev libgif7 libwebp-dev libwebp7 libwebpmux3)
+# The desktop tests start Xvfb and openbox and drive the window with xdotool,
+# wmctrl and xprop (x11-utils).
+test_packages=("${run_packages[@]}" libgtest-dev libgmock-dev libbenchmark-dev libwebpdemux2
+  xvfb xdotool openbox wmctrl x11-utils)
+
+# Without run or test first, every argument is an extra package of the test set.
+packages=("${test_packages[@]}")
+case "${1:-}" in
+  run) packages=("${run_packages[@]}"); shift ;;
+  test) shift ;;
+esac
+packages+=("$@")
 
 missing=()
 for p in "${packages[@]}"; do

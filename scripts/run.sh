@@ -1,8 +1,11 @@
 #!/usr/bin/env bash
-# Builds the monitor (release, no sanitizers) and runs it. Arguments go to tarnwick.
+# Builds the three programs (release, no sanitizers) and runs the monitor.
+# Arguments go to tarnwick. The gallery and the sign are built beside it:
+#   build/release/examples/gallery/tarnwick-gallery
+#   build/release/examples/sign/tarnwick-sign
 set -euo pipefail
 cd "$(dirname "$0")/.."
-scripts/ensure-deps.sh
-cmake -S . -B build/release -DCMAKE_BUILD_TYPE=Release -DTARNWICK_TESTS=OFF >/dev/null
-cmake --build build/release --parallel "$(nproc)" --target tarnwick
+scripts/ensure-deps.sh run
+cmake -S . -B build/release -DCMAKE_BUILD_TYPE=Release -DTARNWICK_TESTS=OFF -DTARNWICK_BENCH=OFF >/dev/null
+cmake --build build/release --parallel "$(nproc)" --target tarnwick tarnwick-gallery tarnwick-sign
 exec build/release/app/tarnwick "$@"

@@ -11,15 +11,15 @@
 #include <string_view>
 
 #include "automation/AutomationError.h"
+#include "examples/sign/SignCaption.h"
 #include "msgdisplay/CElectronicDisplay.h"
 #include "msgdisplay/frmElectronicDisplay.h"
 #include "platform/forms/App.h"
 #include "platform/forms/Form.h"
 #include "platform/forms/PictureBox.h"
-#include "platform/qt/DesktopServices.h"
 #include "platform/qt/GuiApplication.h"
-#include "platform/qt/RasterServices.h"
-#include "platform/raster/SavePicture.h"
+#include "platform/qt/StartUp.h"
+#include "platform/raster/Image.h"
 
 namespace {
 
@@ -29,7 +29,8 @@ constexpr const char* kUsage =
     "Usage: tarnwick-sign [OPTION]...\n"
     "Shows a one-line dot-matrix message sign in a window.\n"
     "\n"
-    "  --caption TEXT        the message (default \"Tarnwick 95 message sign\")\n"
+    "  --caption TEXT        the message, UTF-8 (default \"Tarnwick 95 message sign\"); letters with\n"
+    "                        accents show as their base letters, other characters the sign lacks as blanks\n"
     "  --effect N            0 scroll, 1 static, 2 to 33 moves, wipes and erasures, 34 flashing (default 0);\n"
     "                        10 to 17 and 26 to 33 act on what is shown, so the caption is shown still first\n"
     "  --interval MS         milliseconds between scroll steps, 0 to 32767 (default 30)\n"
@@ -41,8 +42,11 @@ constexpr const char* kUsage =
     "  --columns N           dot columns of the sign, 1 to 10000, 2 or more with a 3-D border (default 115)\n"
     "  --border none|flat|3d the picture box's border (default none)\n"
     "  --screenshot FILE     run without a display: run K ticks at once and save the sign's inside as PNG\n"
-    "  --ticks K             ticks of the scroll timer before the screenshot (default 0)\n"
-    "  --help                show this help and exit\n";
+    "  --ticks K             ticks of the scroll timer before the screenshot, 0 to 100000000 (default 0)\n"
+    "  --help                show this help and exit\n"
+    "\n"
+    "Exit status: 0 success; 1 a failure while doing the job (a picture that cannot be written);\n"
+    "2 a usage error, or no display that can be opened.\n";
 
 struct Options {
   std::string caption = "Tarnwick 95 message sign";
@@ -85,6 +89,7 @@ std::optional<platform::Colour> Colour(std::string_view text) {
 // The options, or nothing (after a message) when one is wrong.
 std::optional<Options> Parse(int argc, char** argv) {
   Options options;
+  constexpr long long kLastEffect = 34;
   constexpr long long kShortMin = std::numeric_limits<std::int16_t>::min();
   constexpr long long kShortMax = std::numeric_limits<std::int16_t>::max();
   for (int i = 1; i < argc; ++i) {
@@ -99,9 +104,9 @@ std::optional<Options> Parse(int argc, char** argv) {
       if (parsed) into = *parsed; else good = false;
     };
     if (option == "--caption") {
-      options.caption = value;
+      options.caption = sign::SignCaption(value);
     } else if (option == "--effect") {
-      take(Number<std::int16_t>(value, kShortMin, kShortMax), options.effect);
+      take(Number<std::int16_t>(value, 0, kLastEffect), options.effect);
     } else if (option == "--interval") {
       take(Number<std::int16_t>(value, 0, kShortMax), options.interval);
     } else if (option == "--scroll-amount") {
@@ -182,21 +187,19 @@ Sign MakeSign(const Options& options) {
 }
 
 // Each tick as the scroll timer makes it, until the display stops its timer.
-int Screenshot(const Options& options) {
-  Sign sign = MakeSign(options);
+platform::Image Render(Sign& sign, const Options& options) {
+  sign = MakeSign(options);
   ShowCaption(*sign.display, options);
   platform::Timer& timer = *sign.display->DisplayForm().timScroll;
   for (long tick = 0; tick < options.ticks && timer.Running(); ++tick) timer.Fire();
   sign.display->Shutdown();
-  platform::SavePicture(sign.box->PersistentImage(), options.screenshot);
-  return 0;
+  return sign.box->PersistentImage();
 }
 
 // In the window the sign goes on: each finished display calls the form back
 // and the caption is shown again two seconds later.
-int Window(const Options& options) {
-  platform::InstallDesktopServices();
-  Sign sign = MakeSign(options);
+std::shared_ptr<platform::Form> Show(Sign& sign, const Options& options) {
+  sign = MakeSign(options);
   const std::weak_ptr<CElectronicDisplay> display = sign.display;
   sign.form->RegisterRoutine("DorvelElectronicDisplay_Finished", [display, options](std::span<automation::Variant>) {
     if (auto shown = display.lock()) ShowCaption(*shown, options);
@@ -210,9 +213,7 @@ int Window(const Options& options) {
   sign.display->NotifyWhenFinished(true);
   ShowCaption(*sign.display, options);
   sign.form->Show();
-  const int status = platform::RunEventLoop();
-  sign.display->Shutdown();
-  return status;
+  return sign.form;
 }
 
 }  // namespace
@@ -228,23 +229,15 @@ int main(int argc, char** argv) {
   const std::optional<Options> options = Parse(argc, argv);
   if (!options) {
     std::cerr << kUsage;
-    return 2;
+    return platform::ExitStatus::kUsage;
   }
-  platform::InstallRasterServices();
-  try {
-    if (!options->screenshot.empty()) {
-      setenv("QT_QPA_PLATFORM", "offscreen", 1);
-      return Screenshot(*options);
-    }
-    if (!platform::DisplayAvailable()) {
-      std::cerr << "tarnwick-sign: no display (neither DISPLAY nor WAYLAND_DISPLAY is set); "
-                   "use --screenshot FILE to render without one\n";
-      return 1;
-    }
-    return Window(*options);
-  } catch (const automation::AutomationError& error) {
-    std::cerr << "tarnwick-sign: error " << error.Number() << " (" << error.Source() << "): " << error.Description()
-              << '\n';
-    return 1;
-  }
+  Sign sign;
+  platform::StartUp startUp;
+  startUp.program = "tarnwick-sign";
+  if (!options->screenshot.empty()) startUp.screenshot = options->screenshot;
+  startUp.render = [&] { return Render(sign, *options); };
+  startUp.show = [&] { return Show(sign, *options); };
+  const int status = platform::Start(startUp);
+  if (sign.display) sign.display->Shutdown();
+  return status;
 }
