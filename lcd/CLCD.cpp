@@ -116,6 +116,11 @@ struct CLCD::State {
   Colour foreColor = 0x000000FF;
   Colour backColor = 0;
   std::shared_ptr<frmDigits> digits = std::make_shared<frmDigits>();
+  // The resolved colours picSource was last built in. The strip never
+  // changes, so a rebuild in the same colours would give the same pixels.
+  bool sourceBuilt = false;
+  Colour sourceFore = 0;
+  Colour sourceBack = 0;
   std::shared_ptr<PictureBox> container;
   // A control cannot be used once its form is gone; the box counts as unset then.
   std::weak_ptr<automation::Object> containerForm;
@@ -145,11 +150,15 @@ struct CLCD::State {
 void CLCD::State::ColorizeDigits() {
   PictureBox* box = LiveContainer();
   if (!box) return;
-  const auto work = std::make_shared<lfrmWork>();
-  work->Load();
   box->BackColor(backColor);
   // A new background clears the image but not the window; show the blank box now.
   box->Refresh();
+
+  const Colour fore = platform::ResolveColour(foreColor);
+  const Colour back = platform::ResolveColour(backColor);
+  if (sourceBuilt && fore == sourceFore && back == sourceBack) return;
+  const auto work = std::make_shared<lfrmWork>();
+  work->Load();
 
   PictureBox& original = work->picOriginal();
   PictureBox& temp1 = work->picTempImage1();
@@ -168,6 +177,9 @@ void CLCD::State::ColorizeDigits() {
   platform::BitBlt(source.hDC(), 0, 0, width, height, temp2.hDC(), 0, 0, platform::SRCCOPY);
   platform::BitBlt(source.hDC(), 0, 0, width, height, temp1.hDC(), 0, 0, platform::SRCPAINT);
   work->Unload();
+  sourceBuilt = true;
+  sourceFore = fore;
+  sourceBack = back;
 }
 
 void CLCD::State::SizeDigits(PictureBox& box) {

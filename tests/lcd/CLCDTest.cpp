@@ -457,6 +457,47 @@ TEST_F(CLCDTest, ColourChangesBlankTheReadoutAndDialogChoicesRedrawIt) {
   EXPECT_EQ(inside, before);
 }
 
+// The recoloured strip is kept while the colours stay the same: every
+// assignment still clears the box, and every real change of colour, also
+// one back to colours used before, shows in the next caption.
+TEST_F(CLCDTest, RecolouringFollowsEveryChangeAcrossRepeatedAssignments) {
+  auto first = Box(211, 25);
+  auto second = Box(211, 25);
+  auto lcd = Lcd(first);
+  lcd->ShowUnlitSegments(true);
+  const std::string all = "0123456789- AP.:,";
+  struct Step {
+    const char* name;
+    std::function<void()> assign;
+    PictureBox* box;
+    Colours colours;
+  };
+  const Step steps[] = {
+      {"the same box again", [&] { lcd->Container(first); }, first.get(), kGreenOnBlack},
+      {"another box, same colours", [&] { lcd->Container(second); }, second.get(), kGreenOnBlack},
+      {"a new fore colour", [&] { lcd->ForeColor(kWhite); }, second.get(), {kWhite, 0, kStripGrey}},
+      {"the same fore colour again", [&] { lcd->ForeColor(kWhite); }, second.get(), {kWhite, 0, kStripGrey}},
+      {"a new back colour", [&] { lcd->BackColor(Rgb(0, 0, 128)); }, second.get(),
+       {kWhite, Rgb(0, 0, 128), Rgb(192, 192, 192)}},
+      {"back to the first box", [&] { lcd->Container(first); }, first.get(),
+       {kWhite, Rgb(0, 0, 128), Rgb(192, 192, 192)}},
+      {"back to green on black", [&] { lcd->ForeColor(kGreen); lcd->BackColor(0); }, first.get(), kGreenOnBlack},
+      {"a system colour that resolves to the colour held", [&] { lcd->BackColor(0x80000008); }, first.get(),
+       kGreenOnBlack},
+      {"a system colour that resolves to another", [&] { lcd->BackColor(0x80000005); }, first.get(),
+       {kGreen, kWhite, Rgb(63, 255, 63)}},
+  };
+  for (const Step& step : steps) {
+    SCOPED_TRACE(step.name);
+    step.box->PSet(5, 5, Rgb(1, 2, 3));
+    step.assign();
+    const Image& inside = step.box->PersistentImage();
+    EXPECT_TRUE(SameImage(inside, Blank(inside, step.colours.back))) << "the box is cleared";
+    lcd->Caption(all);
+    EXPECT_TRUE(SameImage(inside, Expected(inside, all, 0, false, kStripSize, true, step.colours)));
+  }
+}
+
 TEST_F(CLCDTest, MissingOrWrongContainersAreReportedAndChangeNothing) {
   auto lcd = std::make_shared<CLCD>();
   lcd->BlinkColon(true);
