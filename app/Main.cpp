@@ -10,6 +10,7 @@
 #include "lcd/CLCD.h"
 #include "platform/forms/App.h"
 #include "platform/forms/Services.h"
+#include "platform/os/MemoryStatus.h"
 #include "resources/Icons.h"
 #include "sysinfo/modSystemInfo.h"
 
@@ -208,8 +209,12 @@ void Main::Timer1_Timer() {
 
 void Main::RefreshMemory(bool startUp) {
   nReadings = {};
-  for (std::size_t cell = 0; cell < 6; ++cell) nReadings[cell] = ReadLeadingNumber(kReadingRoutines[cell](0));
-  nReadings[6] = ReadLeadingNumber(modSystemInfo::GetMemoryLoad());
+  {
+    // The seven routines of one refresh share one reading of the system.
+    const platform::MemoryStatusSnapshot snapshot;
+    for (std::size_t cell = 0; cell < 6; ++cell) nReadings[cell] = ReadLeadingNumber(kReadingRoutines[cell](0));
+    nReadings[6] = ReadLeadingNumber(modSystemInfo::GetMemoryLoad());
+  }
   for (std::size_t j = 0; j < 3; ++j) nReadings[7 + j] = LoadPercent(nReadings[2 * j], nReadings[2 * j + 1]);
 
   if (!oMemoryLCD) oMemoryLCD = std::make_shared<lcd::CLCD>();

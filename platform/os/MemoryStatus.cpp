@@ -16,6 +16,19 @@ constexpr std::size_t kProcTextLimit = 1 << 20;
 class LinuxMemoryStatus final : public MemoryStatusSource {
  public:
   void Read(MEMORYSTATUS& status) override {
+    if (snapshots > 0 && held) {
+      status = *held;
+      return;
+    }
+    ReadAfresh(status);
+    if (snapshots > 0) held = status;
+  }
+
+  int snapshots = 0;
+  std::optional<MEMORYSTATUS> held;
+
+ private:
+  static void ReadAfresh(MEMORYSTATUS& status) {
     const FileRead meminfo = ReadFileContents("/proc/meminfo", kProcTextLimit);
     const FileRead self = ReadFileContents("/proc/self/status", kProcTextLimit);
     std::optional<std::uint64_t> limit;
@@ -31,6 +44,12 @@ LinuxMemoryStatus linuxSource;
 MemoryStatusSource* currentSource = &linuxSource;
 
 }  // namespace
+
+MemoryStatusSnapshot::MemoryStatusSnapshot() { ++linuxSource.snapshots; }
+
+MemoryStatusSnapshot::~MemoryStatusSnapshot() {
+  if (--linuxSource.snapshots == 0) linuxSource.held.reset();
+}
 
 void GlobalMemoryStatus(MEMORYSTATUS* lpBuffer) {
   if (lpBuffer == nullptr) return;

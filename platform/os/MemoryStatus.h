@@ -34,6 +34,19 @@ class MemoryStatusSource {
 // nullptr puts back the Linux source. The source must outlive its use.
 void SetMemoryStatusSource(MemoryStatusSource* source);
 
+// While one lives, the Linux source reads the system once, at the first
+// GlobalMemoryStatus, and answers every later call from that reading: the
+// readings of one refresh then cost one pass over /proc instead of one each.
+// Outside every such scope each call reads afresh. Sources installed with
+// SetMemoryStatusSource are asked on every call regardless. Scopes may nest.
+class MemoryStatusSnapshot {
+ public:
+  MemoryStatusSnapshot();
+  ~MemoryStatusSnapshot();
+  MemoryStatusSnapshot(const MemoryStatusSnapshot&) = delete;
+  MemoryStatusSnapshot& operator=(const MemoryStatusSnapshot&) = delete;
+};
+
 // The size of a user address space on the architecture this is built for.
 DWORDLONG UserAddressSpaceSize();
 

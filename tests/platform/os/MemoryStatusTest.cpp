@@ -1,6 +1,9 @@
 #include "platform/os/MemoryStatus.h"
 
 #include <gtest/gtest.h>
+#include <sys/mman.h>
+
+#include <cstring>
 
 #include <limits>
 #include <string>
@@ -110,6 +113,30 @@ TEST(GlobalMemoryStatus, ReadsThisMachine) {
   EXPECT_LE(status.dwMemoryLoad, 100u);
   EXPECT_GT(status.dwTotalVirtual, 0u);
   EXPECT_LT(status.dwAvailVirtual, status.dwTotalVirtual);  // this process is mapped
+}
+
+// A snapshot holds the first reading for every call while it lives; the
+// process's own size, grown in between, shows whether a call read afresh.
+TEST(GlobalMemoryStatus, ASnapshotServesEveryCallFromOneReading) {
+  constexpr std::size_t kGrowth = 256 << 20;
+  MEMORYSTATUS first{}, inside{}, nested{}, after{};
+  void* block = MAP_FAILED;
+  {
+    const MemoryStatusSnapshot snapshot;
+    GlobalMemoryStatus(&first);
+    block = ::mmap(nullptr, kGrowth, PROT_NONE, MAP_PRIVATE | MAP_ANONYMOUS | MAP_NORESERVE, -1, 0);
+    ASSERT_NE(block, MAP_FAILED);
+    GlobalMemoryStatus(&inside);
+    {
+      const MemoryStatusSnapshot again;
+      GlobalMemoryStatus(&nested);
+    }
+    EXPECT_EQ(std::memcmp(&first, &inside, sizeof first), 0);
+    EXPECT_EQ(std::memcmp(&first, &nested, sizeof first), 0);
+  }
+  GlobalMemoryStatus(&after);
+  ::munmap(block, kGrowth);
+  EXPECT_LE(after.dwAvailVirtual + kGrowth / 2, first.dwAvailVirtual) << "read afresh once the snapshot is gone";
 }
 
 }  // namespace
