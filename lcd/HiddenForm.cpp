@@ -9,7 +9,8 @@ void MakeHidden(platform::Form& form) {
   form.BorderStyle(platform::FormBorder::kNone);
   form.ControlBox(false);
   form.ShowInTaskbar(false);
-  form.Move(0, 0, GlyphStrip::kWidth * platform::kTwipsPerPixel, 3 * GlyphStrip::kHeight * platform::kTwipsPerPixel);
+  // Never shown and never drawn on: only its picture boxes hold pixels, so
+  // the form keeps its empty client area and no image of its own.
 }
 
 std::shared_ptr<platform::PictureBox> AddStripSurface(platform::Form& form, std::string name) {

@@ -75,12 +75,26 @@ CharacterSet::Cell CElectronicDisplay::Impl::LocateCharacter(int code) const {
   return CharacterSet::LocateCharacter(code);
 }
 
+namespace {
+
+// One work form serves every display and every recolouring. Only its two
+// scratch pictures ever change, and each is overwritten before it is read, so
+// loading the kept form gives what a new one would, without four new
+// pictures to allocate and fault in on every colour change. It is never
+// destroyed: the device contexts it names must outlive it.
+efrmWork& SharedWorkForm() {
+  static efrmWork* const work = new efrmWork();
+  return *work;
+}
+
+}  // namespace
+
 // Five whole-picture copies give (BackColor AND NOT p) OR (ForeColor AND p)
 // for every pixel p of the set, so that afterwards a character is one copy.
 void CElectronicDisplay::Impl::PrepareCharacterSet() {
   if (!oContainer) return;
   {
-    auto work = std::make_shared<efrmWork>();
+    efrmWork* const work = &SharedWorkForm();
     work->Load();
     const platform::PictureBox& source = bShowGrid ? *work->picOriginalGrid : *work->picOriginalNoGrid;
     platform::PictureBox& temp1 = *work->picTempImage1;

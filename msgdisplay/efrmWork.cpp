@@ -31,7 +31,8 @@ efrmWork::efrmWork()
   ControlBox(false);
   ShowInTaskbar(false);
   ScaleMode(platform::ScaleMode::Pixels);
-  Move(0, 0, kRightColumnTwips + kPictureWidthTwips, 2 * kPictureHeightTwips);
+  // Never shown and never drawn on: only its pictures hold pixels, so the
+  // form keeps its empty client area and no image of its own.
 }
 
 std::shared_ptr<platform::PictureBox> efrmWork::AddPicture(const char* name, double leftTwips, double topTwips) {

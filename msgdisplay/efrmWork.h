@@ -1,7 +1,8 @@
 #pragma once
 // The hidden work form that holds the two character-set pictures and two
-// scratch pictures for recolouring them. It is created for one recolouring
-// and dropped right after, so its pictures always start from their stored state.
+// scratch pictures for recolouring them. The originals are never written to
+// and the scratch pictures are overwritten before every use, so one kept form
+// serves every recolouring as a fresh one would.
 #include <memory>
 
 #include "platform/forms/Form.h"
