@@ -84,8 +84,21 @@ class SampleCache {
   static constexpr int kLargest = 4096;  // larger blocks are sampled afresh each time
 
   const std::vector<int>& For(int size, int sourceSize) {
-    for (Entry& entry : entries_)
-      if (entry.size == size && entry.sourceSize == sourceSize) return entry.offsets;
+    Entry& latest = entries_[last_];
+    if (latest.size == size && latest.sourceSize == sourceSize) return latest.offsets;
+    for (std::size_t i = 0; i < entries_.size(); ++i) {
+      Entry& entry = entries_[i];
+      if (entry.size == size && entry.sourceSize == sourceSize) {
+        last_ = i;
+        return entry.offsets;
+      }
+    }
+    last_ = next_;
+    return Fill(size, sourceSize);
+  }
+
+ private:
+  const std::vector<int>& Fill(int size, int sourceSize) {
     Entry& entry = entries_[next_];
     next_ = (next_ + 1) % entries_.size();
     entry.size = size;
@@ -95,7 +108,6 @@ class SampleCache {
     return entry.offsets;
   }
 
- private:
   struct Entry {
     int size = 0;
     int sourceSize = 0;
@@ -103,6 +115,7 @@ class SampleCache {
   };
   std::array<Entry, 4> entries_;
   std::size_t next_ = 0;
+  std::size_t last_ = 0;  // the entry of the latest answer, tried first
 };
 
 // `scratch` holds the offsets when the block is too large to cache.
@@ -127,6 +140,12 @@ Samples SampleAxis(int start, int size, int limit, int sourceStart, int sourceSi
   end = std::partition_point(begin, end, [&](int offset) { return std::int64_t{sourceStart} + offset < sourceLimit; });
   if (begin == end) return {};
   return {static_cast<int>(lo + (begin - offsets)), static_cast<int>(end - begin), begin, sourceStart};
+}
+
+// One destination row of a plain stretch: pixel i is from[offsets[i]].
+void SampleRow(const std::uint32_t* __restrict from, std::uint32_t* __restrict to, const int* __restrict offsets,
+               int count) {
+  for (int i = 0; i < count; ++i) to[i] = from[offsets[i]];
 }
 
 struct Operands {
@@ -215,6 +234,24 @@ int StretchBlt(HDC destination, int x, int y, int width, int height, HDC source,
     std::vector<std::uint32_t> offsets, line;
   };
   thread_local Scratch scratch;
+
+  // The usual case, a cell drawn from a strip into a box: a plain copy
+  // between two images, the whole source block inside its image and the
+  // whole destination block inside its own. Nothing to clip or trim then;
+  // each pixel is one indexed load and one store.
+  const auto fits = [](std::int64_t start, std::int64_t size, int limit) { return start >= 0 && start + size <= limit; };
+  if (operands->sourceCopy && &target != &origin && width <= SampleCache::kLargest &&
+      height <= SampleCache::kLargest && fits(x, width, target.Width()) && fits(y, height, target.Height()) &&
+      fits(sourceX, sourceWidth, origin.Width()) && fits(sourceY, sourceHeight, origin.Height())) {
+    const int* const columnOffsets = scratch.columnCache.For(width, sourceWidth).data();
+    const int* const rowOffsets = scratch.rowCache.For(height, sourceHeight).data();
+    const std::size_t stride = static_cast<std::size_t>(target.Width());
+    std::uint32_t* to = target.Row(y) + x;
+    for (int k = 0; k < height; ++k, to += stride)
+      SampleRow(origin.Row(sourceY + rowOffsets[k]) + sourceX, to, columnOffsets, width);
+    return 1;
+  }
+
   const Samples columns = SampleAxis(x, width, target.Width(), sourceX, sourceWidth, origin.Width(),
                                      scratch.columnCache, scratch.columns);
   const Samples rows = SampleAxis(y, height, target.Height(), sourceY, sourceHeight, origin.Height(),
