@@ -114,17 +114,33 @@ constexpr Clip kEverything{-1000000000, -1000000000, 2000000000, 2000000000};
 void DrawHeldControls(Image& canvas, const Form& form, const Surface& holder, int originX, int originY,
                       const Clip& clip);
 
+bool HoldsControls(const Form& form, const Surface& holder) {
+  for (int i = 0; i < form.ControlsCount(); ++i)
+    if (&form.Controls(i)->Holder() == &holder) return true;
+  return false;
+}
+
 void DrawPictureBox(Image& canvas, const Form& form, const PictureBox& box, int originX, int originY) {
   const int x = originX + box.PixelLeft(), y = originY + box.PixelTop();
   const int w = box.PixelWidth(), h = box.PixelHeight();
   if (w <= 0 || h <= 0) return;
-  Image whole(w, h, ResolveColour(box.BackColor()));
   const int border = box.BorderPixels();
-  Border(whole, 0, 0, w, h, border);
-  Image inside = box.PersistentImage();
-  DrawHeldControls(inside, form, box, 0, 0, kEverything);
-  Paste(whole, inside, border, border, border, border, w - 2 * border, h - 2 * border);
-  Paste(canvas, whole, x, y, 0, 0, canvas.Width(), canvas.Height());
+  const int innerW = w - 2 * border, innerH = h - 2 * border;
+  if (HoldsControls(form, box)) {
+    Image whole(w, h, ResolveColour(box.BackColor()));
+    Border(whole, 0, 0, w, h, border);
+    Image inside = box.PersistentImage();
+    DrawHeldControls(inside, form, box, 0, 0, kEverything);
+    Paste(whole, inside, border, border, border, border, innerW, innerH);
+    Paste(canvas, whole, x, y, 0, 0, canvas.Width(), canvas.Height());
+    return;
+  }
+  // With nothing on it the box goes straight onto the canvas: its background
+  // only where its image does not reach, its border, then its image.
+  const Image& inside = box.PersistentImage();
+  if (inside.Width() < innerW || inside.Height() < innerH) FillBox(canvas, x, y, x + w - 1, y + h - 1, ResolveColour(box.BackColor()));
+  Border(canvas, x, y, w, h, border);
+  Paste(canvas, inside, x + border, y + border, x + border, y + border, innerW, innerH);
 }
 
 void DrawHeldControls(Image& canvas, const Form& form, const Surface& holder, int originX, int originY,
@@ -169,11 +185,20 @@ Image ComposeForm(const Form& form) {
 }
 
 Image ComposeForm(const Form& form, int clipX, int clipY, int clipWidth, int clipHeight) {
-  Image canvas(std::max(clipWidth, 0), std::max(clipHeight, 0), 0);
-  Paste(canvas, form.PersistentImage(), -clipX, -clipY, 0, 0, canvas.Width(), canvas.Height());
-  // Drawn with the rectangle's corner as origin: the clip is then the whole canvas.
-  DrawHeldControls(canvas, form, form, -clipX, -clipY, Clip{0, 0, canvas.Width(), canvas.Height()});
+  Image canvas;
+  ComposeForm(form, clipX, clipY, clipWidth, clipHeight, canvas);
   return canvas;
+}
+
+void ComposeForm(const Form& form, int clipX, int clipY, int clipWidth, int clipHeight, Image& into) {
+  clipWidth = std::max(clipWidth, 0);
+  clipHeight = std::max(clipHeight, 0);
+  if (into.Width() != clipWidth || into.Height() != clipHeight) into = Image(clipWidth, clipHeight, 0);
+  const Image& back = form.PersistentImage();
+  if (clipX < 0 || clipY < 0 || clipX + clipWidth > back.Width() || clipY + clipHeight > back.Height()) into.Fill(0);
+  Paste(into, back, -clipX, -clipY, 0, 0, into.Width(), into.Height());
+  // Drawn with the rectangle's corner as origin: the clip is then the whole canvas.
+  DrawHeldControls(into, form, form, -clipX, -clipY, Clip{0, 0, into.Width(), into.Height()});
 }
 
 CommandButton* ButtonAt(const Form& form, int x, int y) {

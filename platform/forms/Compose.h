@@ -14,6 +14,9 @@ Image ComposeForm(const Form& form);
 // One rectangle of the same (client pixels), as an image of the rectangle's
 // size: only the controls that reach into it are drawn.
 Image ComposeForm(const Form& form, int clipX, int clipY, int clipWidth, int clipHeight);
+// The same into `into`, which takes the rectangle's size; an image already of
+// that size is reused, so a repaint of one read-out allocates nothing.
+void ComposeForm(const Form& form, int clipX, int clipY, int clipWidth, int clipHeight, Image& into);
 
 // The visible button under a client-area pixel, or nullptr.
 CommandButton* ButtonAt(const Form& form, int x, int y);

@@ -68,14 +68,28 @@ void FormWindow::ApplyOnTop(bool onTop) {
   if (onTop) raise();
 }
 
-// Only the exposed part is composed and converted: a clock tick repaints
-// its read-out, not the window.
+// Only the exposed parts are composed and converted, each rectangle of the
+// region apart: a clock tick repaints its read-out, a memory refresh its
+// read-outs and meters, not the window. The buffers of small rectangles are
+// kept for the next repaint; those of larger ones are let go, so that no
+// memory stays idle after the first whole-window paint.
 void FormWindow::paintEvent(QPaintEvent* event) {
-  const QRect exposed = event->rect().intersected(rect());
-  if (exposed.isEmpty()) return;
-  const Image composed = ComposeForm(form_, exposed.x(), exposed.y(), exposed.width(), exposed.height());
   QPainter painter(this);
-  painter.drawImage(exposed.topLeft(), ToQImage(composed));
+  for (const QRect& part : event->region()) {
+    const QRect exposed = part.intersected(rect());
+    if (exposed.isEmpty()) continue;
+    ComposeForm(form_, exposed.x(), exposed.y(), exposed.width(), exposed.height(), composed_);
+    if (converted_.width() < exposed.width() || converted_.height() < exposed.height()) {
+      converted_ = QImage(exposed.size().expandedTo(converted_.size()), QImage::Format_RGB32);
+    }
+    ToQImageAt(composed_, converted_, 0, 0);
+    painter.drawImage(exposed.topLeft(), converted_, QRect(QPoint(0, 0), exposed.size()));
+    constexpr int kKeptPixels = 256 * 64;
+    if (converted_.width() * converted_.height() > kKeptPixels) {
+      composed_ = Image();
+      converted_ = QImage();
+    }
+  }
 }
 
 void FormWindow::mousePressEvent(QMouseEvent* event) {

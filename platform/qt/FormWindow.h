@@ -2,8 +2,11 @@
 // A shown form's top-level window: it paints the composed client area at
 // 1:1 pixels, keeps the form's fixed size, caption and icon, and turns mouse
 // clicks into the buttons' Click events.
+#include <QImage>
 #include <QPoint>
 #include <QWidget>
+
+#include "platform/raster/Image.h"
 
 namespace platform {
 
@@ -34,6 +37,9 @@ class FormWindow : public QWidget {
   // again to where it already is would shift it by its frame on some window
   // managers, before they have told Qt the frame's extents.
   QPoint placed_{-1000000, -1000000};
+  // The last small repaint's pixels, ours and the toolkit's, reused by the next.
+  Image composed_;
+  QImage converted_;
 };
 
 }  // namespace platform

@@ -16,13 +16,23 @@ constexpr Colour FromQRgb(QRgb argb) {
 static_assert(ToQRgb(0x00332211u) == 0xFF112233u);
 static_assert(FromQRgb(0xFF112233u) == 0x00332211u);
 
+// One row of `count` pixels. The rows must not overlap; told so, and with
+// the count held in a local, the compiler converts several pixels at a time.
+inline void ToQRgbRow(const std::uint32_t* __restrict from, QRgb* __restrict to, int count) {
+  for (int x = 0; x < count; ++x) to[x] = ToQRgb(from[x]);
+}
+
+// `image` into `target` with its top-left corner at (x, y); the image must
+// lie inside the target.
+inline void ToQImageAt(const Image& image, QImage& target, int x, int y) {
+  const int width = image.Width(), height = image.Height();
+  for (int row = 0; row < height; ++row)
+    ToQRgbRow(image.Row(row), reinterpret_cast<QRgb*>(target.scanLine(y + row)) + x, width);
+}
+
 inline QImage ToQImage(const Image& image) {
   QImage picture(image.Width(), image.Height(), QImage::Format_RGB32);
-  for (int y = 0; y < image.Height(); ++y) {
-    const std::uint32_t* from = image.Row(y);
-    auto* to = reinterpret_cast<QRgb*>(picture.scanLine(y));
-    for (int x = 0; x < image.Width(); ++x) to[x] = ToQRgb(from[x]);
-  }
+  ToQImageAt(image, picture, 0, 0);
   return picture;
 }
 
