@@ -1,70 +1,107 @@
 // The clock read-out drawn by CLCD against the toolkit's own LCD widget
-// painting the same eight characters at the same size, and against a plain
-// copy of the box's pixels, all in one run; the recolouring that follows a
-// colour change is measured too. The table printed at the end gives the ratios.
+// painting the same eight characters at the same size, both producing the
+// finished pixels of the same 113 x 21 rectangle, in one run. Our side
+// composes the read-out's rectangle of the form and converts it into the
+// window's image, as a repaint does; the toolkit widget paints itself whole
+// into an image (its Flat and its Filled segment style). The real tick also
+// re-points the object at its box first, as the monitor's timer does. A plain
+// copy of the box's pixels and the recolouring that follows a colour change
+// are measured too. The table printed at the end gives the ratios.
 #include <benchmark/benchmark.h>
 
 #include <QImage>
 #include <QLCDNumber>
 #include <QString>
 
-#include <cstdio>
 #include <cstring>
-#include <map>
 #include <memory>
-#include <string>
-#include <vector>
 
+#include "bench/support/RatioReport.h"
 #include "lcd/CLCD.h"
+#include "platform/forms/Compose.h"
 #include "platform/forms/Form.h"
 #include "platform/forms/PictureBox.h"
 #include "platform/qt/GuiApplication.h"
+#include "platform/qt/ImageConversion.h"
 #include "platform/raster/Image.h"
-#include "bench/support/RatioReport.h"
 
 namespace {
 
 constexpr int kBoxWidth = 113;
 constexpr int kBoxHeight = 21;
-constexpr const char* kClock = "12:34:56";
+// Where the main window has its clock, in its 365 x 295 client area.
+constexpr int kBoxLeft = 119;
+constexpr int kBoxTop = 268;
+constexpr const char* kClocks[] = {"12:34:56", "12:34:57"};
 
 // The main window's clock: a 113 x 21 box with a 3-D border on its form, the
-// read-out fitted to it and centred, colons blinking.
+// read-out fitted to it and centred, colons blinking; and the window's image.
 struct ClockReadout {
   std::shared_ptr<platform::Form> form = std::make_shared<platform::Form>("frmBench");
   std::shared_ptr<platform::PictureBox> box;
   std::shared_ptr<lcd::CLCD> lcd = std::make_shared<lcd::CLCD>();
+  platform::Image composed;
+  QImage window{365, 295, QImage::Format_RGB32};
+  int second = 0;
 
   ClockReadout() {
-    form->Move(0, 0, 3000, 1500);
-    box = form->Add<platform::PictureBox>("picTime");
-    box->SetBoundsTwips(0, 0, kBoxWidth * 15.0, kBoxHeight * 15.0);
+    form->BorderStyle(platform::FormBorder::kNone);
+    form->Move(0, 0, 365 * 15.0, 295 * 15.0);
+    box = form->Add<platform::PictureBox>("pictime");
+    box->SetBoundsTwips(kBoxLeft * 15.0, kBoxTop * 15.0, kBoxWidth * 15.0, kBoxHeight * 15.0);
     lcd->AutoSize(1);
     lcd->Alignment(2);
     lcd->BlinkColon(true);
     lcd->ForeColor(0x0000FF00);
     lcd->Container(box);
-    lcd->Caption(kClock);
+    lcd->Caption(kClocks[0]);
+  }
+
+  const char* NextText() {
+    second ^= 1;
+    return kClocks[second];
+  }
+
+  // What a repaint of the read-out's rectangle does: compose it, then write
+  // it into the window's pixels in the toolkit's format.
+  void Show() {
+    platform::ComposeForm(*form, kBoxLeft, kBoxTop, kBoxWidth, kBoxHeight, composed);
+    platform::ToQImageAt(composed, window, kBoxLeft, kBoxTop);
+    benchmark::DoNotOptimize(window.constBits());
+    benchmark::ClobberMemory();
   }
 };
 
 void ClockCaption(benchmark::State& state) {
   ClockReadout clock;
   for (auto _ : state) {
-    clock.lcd->Caption(kClock);
-    benchmark::ClobberMemory();
+    clock.lcd->Caption(clock.NextText());
+    clock.Show();
   }
 }
 
-void ToolkitLcd(benchmark::State& state) {
+// The monitor's tick: re-point the object at the clock's box (which clears
+// the box and, had the colours changed, would recolour the strip), the new
+// caption, the repaint.
+void RealTick(benchmark::State& state) {
+  ClockReadout clock;
+  for (auto _ : state) {
+    clock.lcd->Container(clock.box);
+    clock.lcd->Caption(clock.NextText());
+    clock.Show();
+  }
+}
+
+void ToolkitLcd(benchmark::State& state, QLCDNumber::SegmentStyle style) {
   platform::EnsureGuiApplication();
   QLCDNumber number(8);
-  number.setSegmentStyle(QLCDNumber::Filled);
+  number.setSegmentStyle(style);
   number.resize(kBoxWidth, kBoxHeight);
   QImage image(kBoxWidth, kBoxHeight, QImage::Format_RGB32);
-  const QString text = QString::fromLatin1(kClock);
+  int second = 0;
   for (auto _ : state) {
-    number.display(text);
+    second ^= 1;
+    number.display(QString::fromLatin1(kClocks[second]));
     number.render(&image);
     benchmark::DoNotOptimize(image.constBits());
     benchmark::ClobberMemory();
@@ -94,8 +131,12 @@ void ColourChange(benchmark::State& state) {
 }
 
 constexpr bench_support::Comparison kComparisons[] = {
-    {"ToolkitLcd/113x21", "ClockCaption/113x21", "at least 10x"},
+    {"ToolkitLcd/Flat/113x21", "RealTick/113x21", "at least 10x"},
+    {"ToolkitLcd/Filled/113x21", "RealTick/113x21", "at least 10x"},
+    {"ToolkitLcd/Flat/113x21", "ClockCaption/113x21"},
+    {"ToolkitLcd/Filled/113x21", "ClockCaption/113x21"},
     {"ClockCaption/113x21", "PlainCopy/113x21", "within 20x"},
+    {"RealTick/113x21", "ClockCaption/113x21"},
     {"ColourChange", "ClockCaption/113x21"},
     {"ColourChange", "PlainCopy/113x21"},
 };
@@ -103,8 +144,10 @@ constexpr bench_support::Comparison kComparisons[] = {
 }  // namespace
 
 int main(int argc, char** argv) {
+  benchmark::RegisterBenchmark("RealTick/113x21", RealTick);
   benchmark::RegisterBenchmark("ClockCaption/113x21", ClockCaption);
-  benchmark::RegisterBenchmark("ToolkitLcd/113x21", ToolkitLcd);
+  benchmark::RegisterBenchmark("ToolkitLcd/Flat/113x21", ToolkitLcd, QLCDNumber::Flat);
+  benchmark::RegisterBenchmark("ToolkitLcd/Filled/113x21", ToolkitLcd, QLCDNumber::Filled);
   benchmark::RegisterBenchmark("PlainCopy/113x21", PlainCopy);
   benchmark::RegisterBenchmark("ColourChange", ColourChange);
   return bench_support::RunWithRatios(argc, argv, kComparisons);
