@@ -107,19 +107,23 @@ class GifEncoder final : public FrameEncoder {
     if (result != GIF_OK) Raise(automation::RuntimeError::kPathFileAccess, path_);
   }
 
-  int IndexOf(Colour colour) {
-    if (colour == lastColour_ && lastIndex_ >= 0) return lastIndex_;
-    auto found = indexOf_.find(colour);
-    if (found == indexOf_.end()) {
-      if (palette_.size() == 256) {
-        Raise(automation::RuntimeError::kInvalidPropertyValue, path_ + ": more than 256 colours");
+  int Lookup(Colour colour) {
+    // A sign has a handful of colours: a scan beats hashing every pixel.
+    if (palette_.size() <= kScanned) {
+      for (std::size_t i = 0; i < palette_.size(); ++i) {
+        if (palette_[i] == colour) return static_cast<int>(i);
       }
-      found = indexOf_.emplace(colour, static_cast<int>(palette_.size())).first;
-      palette_.push_back(colour);
+    } else if (const auto found = indexOf_.find(colour); found != indexOf_.end()) {
+      return found->second;
     }
-    lastColour_ = colour;
-    lastIndex_ = found->second;
-    return lastIndex_;
+    if (palette_.size() == 256) {
+      Raise(automation::RuntimeError::kInvalidPropertyValue, path_ + ": more than 256 colours");
+    }
+    palette_.push_back(colour);
+    if (palette_.size() > kScanned) {
+      for (std::size_t i = indexOf_.size(); i < palette_.size(); ++i) indexOf_.emplace(palette_[i], static_cast<int>(i));
+    }
+    return static_cast<int>(palette_.size()) - 1;
   }
 
   // The palette as a colour map of a power-of-two size (2 at least).
@@ -137,13 +141,21 @@ class GifEncoder final : public FrameEncoder {
 
   void PutImage(const Image& canvas, const Rect& rect, int hundredths) {
     indices_.resize(static_cast<std::size_t>(rect.width) * rect.height);
+    // Runs of one colour are the rule, so a pixel is looked up only when its
+    // colour differs from the one before.
     int highest = 0;
+    Colour last = kNoColour;
+    int index = 0;
     GifPixelType* out = indices_.data();
     for (int y = rect.y; y < rect.y + rect.height; ++y) {
-      const std::uint32_t* row = canvas.Row(y) + rect.x;
-      for (int x = 0; x < rect.width; ++x) {
-        const int index = IndexOf(row[x]);
-        highest = std::max(highest, index);
+      const std::uint32_t* pixel = canvas.Row(y) + rect.x;
+      const std::uint32_t* const end = pixel + rect.width;
+      for (; pixel != end; ++pixel) {
+        if (*pixel != last) {
+          last = *pixel;
+          index = Lookup(last);
+          highest = std::max(highest, index);
+        }
         *out++ = static_cast<GifPixelType>(index);
       }
     }
@@ -194,8 +206,8 @@ class GifEncoder final : public FrameEncoder {
   Image shown_;
   std::vector<Colour> palette_;
   std::unordered_map<Colour, int> indexOf_;
-  Colour lastColour_ = 0;
-  int lastIndex_ = -1;
+  static constexpr std::size_t kScanned = 16;
+  static constexpr Colour kNoColour = 0xFFFFFFFFu;  // resolved colours have a fourth byte of 0
   int globalColours_ = 0;
   std::vector<GifPixelType> indices_;
   std::int64_t elapsedMs_ = 0;

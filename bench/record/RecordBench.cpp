@@ -1,0 +1,95 @@
+// Recording a scrolling sign as an animated picture against playing the same
+// ticks without recording, in one run; the table printed at the end gives the
+// ratios. The scroll is the costly case: every tick moves the whole width, so
+// every frame's changed rectangle is nearly the whole sign.
+#include <benchmark/benchmark.h>
+
+#include <stdlib.h>
+#include <unistd.h>
+
+#include <memory>
+#include <string>
+
+#include "bench/support/RatioReport.h"
+#include "examples/sign/SignRecorder.h"
+#include "msgdisplay/CElectronicDisplay.h"
+#include "platform/forms/Form.h"
+#include "platform/forms/PictureBox.h"
+#include "platform/forms/Recorders.h"
+
+namespace {
+
+using msgdisplay::CElectronicDisplay;
+
+constexpr int kTicks = 600;  // 18 s of a sign scrolling every 30 ms
+constexpr const char* kCaption = "Free memory: 61 %!!";  // 19 characters, a full 115-column display
+
+// A borderless sign of 115 dot columns (345 x 28 pixels) scrolling its caption
+// on a manual scheduler.
+struct Sign {
+  Sign() {
+    form->BorderStyle(platform::FormBorder::kNone);
+    form->Move(0, 0, 6000, 1500);
+    box->BorderStyle(0);
+    box->SetBoundsTwips(0, 0, 345 * 15.0, 40 * 15.0);
+    display->Interval(30);
+    display->Container(box);
+    display->Caption(kCaption);
+  }
+  ~Sign() { display->Shutdown(); }
+
+  platform::ManualScheduler scheduler;
+  platform::ServiceScope<platform::Scheduler> useScheduler{&scheduler};
+  std::shared_ptr<platform::Form> form = std::make_shared<platform::Form>("frmBench");
+  std::shared_ptr<platform::PictureBox> box = form->Add<platform::PictureBox>("picSign");
+  std::shared_ptr<CElectronicDisplay> display = CElectronicDisplay::Create();
+};
+
+std::string Folder() {
+  static const std::string folder = [] {
+    std::string pattern = "/tmp/record-bench.XXXXXX";
+    return std::string(mkdtemp(pattern.data()));
+  }();
+  return folder;
+}
+
+// The ticks alone, as the program plays them when it only renders.
+void Render(benchmark::State& state) {
+  Sign sign;
+  for (auto _ : state) {
+    for (int i = 0; i < kTicks; ++i) sign.scheduler.Advance(*sign.scheduler.NextDue() - sign.scheduler.Now());
+    benchmark::ClobberMemory();
+  }
+}
+
+// The same ticks recorded: file opened, every frame encoded, file completed.
+void Record(benchmark::State& state, const char* extension) {
+  Sign sign;
+  const std::string path = Folder() + "/sign" + extension;
+  for (auto _ : state) {
+    SignRecorder recorder(*sign.box, sign.scheduler, path);
+    for (int i = 0; i < kTicks; ++i) recorder.Step();
+    recorder.Finish(*sign.scheduler.NextDue());
+  }
+  unlink(path.c_str());
+}
+
+void RegisterAll() {
+  benchmark::RegisterBenchmark("Render/600ticks", Render);
+  benchmark::RegisterBenchmark("RecordGif/600ticks", Record, ".gif");
+  benchmark::RegisterBenchmark("RecordWebP/600ticks", Record, ".webp");
+}
+
+constexpr bench_support::Comparison kComparisons[] = {
+    {"RecordGif/600ticks", "Render/600ticks", "within 3x"},
+    {"RecordWebP/600ticks", "Render/600ticks", "within 3x"},
+};
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  RegisterAll();
+  const int status = bench_support::RunWithRatios(argc, argv, kComparisons);
+  rmdir(Folder().c_str());
+  return status;
+}
