@@ -39,16 +39,21 @@ class FileDescriptor {
   int fd_;
 };
 
-// 0, or the errno of the write that failed.
+// Writes a fresh file from its start; 0, or the errno of the write that
+// failed. Each part goes to its own offset, so a short write resumes exactly
+// where it stopped (and the file's writes are told apart from the process's
+// other writes when faults are injected from outside).
 int WriteAll(int fd, std::string_view text) {
+  off_t offset = 0;
   while (!text.empty()) {
-    const ssize_t written = ::write(fd, text.data(), text.size());
+    const ssize_t written = ::pwrite(fd, text.data(), text.size(), offset);
     if (written < 0) {
       if (errno == EINTR) continue;
       return errno;
     }
     if (written == 0) return ENOSPC;  // a full device that reports no error
     text.remove_prefix(static_cast<std::size_t>(written));
+    offset += written;
   }
   return 0;
 }
