@@ -10,9 +10,10 @@ set -euo pipefail
 run_packages=(cmake g++ make pkg-config qt6-base-dev libxcb1-dev fonts-dejavu-core fonts-liberation2
   libgif-dev libgif7 libwebp-dev libwebp7 libwebpmux3)
 # The desktop tests start Xvfb and openbox and drive the window with xdotool,
-# wmctrl and xprop (x11-utils).
+# wmctrl and xprop (x11-utils); the save's fault tests fail its system calls
+# through strace.
 test_packages=("${run_packages[@]}" libgtest-dev libgmock-dev libbenchmark-dev libwebpdemux2
-  xvfb xdotool openbox wmctrl x11-utils)
+  xvfb xdotool openbox wmctrl x11-utils strace)
 
 # Without run or test first, every argument is an extra package of the test set.
 packages=("${test_packages[@]}")
