@@ -18,6 +18,28 @@ bool IsWritableKey(std::string_view key) {
          key.front() != ';';
 }
 
+// What ends the line before byte `at` when something is put there: nothing
+// after a line end, only "\n" after a lone carriage return (which the
+// reader took as the start of a line end, so the line above keeps its
+// value), else the file's own line end.
+std::string_view LineEndBefore(std::string_view text, std::size_t at, std::string_view newline) {
+  if (at == 0 || text[at - 1] == '\n') return {};
+  if (text[at - 1] == '\r') return "\n";
+  return newline;
+}
+
+bool IsBlank(char c) { return c == ' ' || c == '\t'; }
+
+// The value as the line carries it: in double quotes when reading would
+// otherwise trim its own outer blanks or strip its own outer quotes.
+std::string AsWritten(std::string_view value) {
+  const bool blankEnds = !value.empty() && (IsBlank(value.front()) || IsBlank(value.back()));
+  const bool ownQuotes =
+      value.size() >= 2 && (value.front() == '"' || value.front() == '\'') && value.back() == value.front();
+  if (!blankEnds && !ownQuotes) return std::string(value);
+  return "\"" + std::string(value) + "\"";
+}
+
 }  // namespace
 
 ProfileFile::ProfileFile(std::string text) : text_(std::move(text)) { Parse(); }
@@ -94,16 +116,16 @@ std::optional<std::string> ProfileFile::Value(std::string_view section, std::str
 }
 
 void ProfileFile::InsertLine(std::size_t at, std::string_view line) {
-  std::string inserted;
-  if (at > 0 && text_[at - 1] != '\n') inserted = newline_;
+  std::string inserted(LineEndBefore(text_, at, newline_));
   inserted.append(line).append(newline_);
   text_.insert(at, inserted);
 }
 
-bool ProfileFile::SetValue(std::string_view section, std::string_view key, std::string_view value) {
+bool ProfileFile::SetValue(std::string_view section, std::string_view key, std::string_view given) {
   section = Trim(section);
   key = Trim(key);
-  if (!IsWritableSection(section) || !IsWritableKey(key) || HasLineBreak(value)) return false;
+  if (!IsWritableSection(section) || !IsWritableKey(key) || HasLineBreak(given)) return false;
+  const std::string value = AsWritten(given);
 
   if (const auto span = FindSection(section)) {
     if (const auto index = FindKey(*span, key)) {
@@ -119,7 +141,7 @@ bool ProfileFile::SetValue(std::string_view section, std::string_view key, std::
     std::string block;
     if (text_.size() > contentStart) {
       const Line& last = lines_.back();
-      if (text_.back() != '\n') block += newline_;
+      block += LineEndBefore(text_, text_.size(), newline_);
       // A blank line sets the new section apart from what is above it.
       if (!Trim(std::string_view(text_).substr(last.begin, last.end - last.begin)).empty()) block += newline_;
     }
@@ -135,21 +157,35 @@ bool ProfileFile::DeleteKey(std::string_view section, std::string_view key) {
   if (!IsWritableSection(Trim(section)) || !IsWritableKey(Trim(key))) return false;
   const auto span = FindSection(section);
   if (!span) return true;
-  const auto index = FindKey(*span, key);
-  if (!index) return true;
-  text_.erase(lines_[*index].begin, lines_[*index].next - lines_[*index].begin);
-  Parse();
+  // Every entry of the key goes, so that a duplicate cannot come to light.
+  // From the last line up, so the offsets of the lines above stay good.
+  const std::string folded = FoldCase(Trim(key));
+  bool erased = false;
+  for (std::size_t i = span->end; i-- > span->header + 1;) {
+    if (lines_[i].kind != Kind::Entry || lines_[i].name != folded) continue;
+    text_.erase(lines_[i].begin, lines_[i].next - lines_[i].begin);
+    erased = true;
+  }
+  if (erased) Parse();
   return true;
 }
 
 bool ProfileFile::DeleteSection(std::string_view section) {
   if (!IsWritableSection(Trim(section))) return false;
-  const auto span = FindSection(section);
-  if (!span) return true;
-  const std::size_t begin = lines_[span->header].begin;
-  const std::size_t end = span->end < lines_.size() ? lines_[span->end].begin : text_.size();
-  text_.erase(begin, end - begin);
-  Parse();
+  // Every section of the name goes, for the same reason.
+  const std::string folded = FoldCase(Trim(section));
+  bool erased = false;
+  std::size_t nextHeader = lines_.size();
+  for (std::size_t i = lines_.size(); i-- > 0;) {
+    if (lines_[i].kind != Kind::Section) continue;
+    if (lines_[i].name == folded) {
+      const std::size_t end = nextHeader < lines_.size() ? lines_[nextHeader].begin : text_.size();
+      text_.erase(lines_[i].begin, end - lines_[i].begin);
+      erased = true;
+    }
+    nextHeader = i;
+  }
+  if (erased) Parse();
   return true;
 }
 

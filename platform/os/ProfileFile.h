@@ -31,8 +31,11 @@ class ProfileFile {
   // Each returns false, changing nothing, when a name or the value cannot be
   // written as one line that reads back as itself (a line break anywhere, an
   // empty name, ']' in a section name, '=' in a key, a key starting with '['
-  // or ';').
+  // or ';'). A value with blanks at either end, or in outer quotes of its
+  // own, is written in double quotes, so that it too reads back as itself.
   bool SetValue(std::string_view section, std::string_view key, std::string_view value);
+  // Deleting takes every duplicate with it (each entry of the key in the
+  // section that counts, each section of the name), so none comes to light.
   bool DeleteKey(std::string_view section, std::string_view key);
   bool DeleteSection(std::string_view section);
 

@@ -84,10 +84,15 @@ INSTANTIATE_TEST_SUITE_P(
         WriteCase{"SectionWithoutEntries", "[T]\n; only\n[U]\n", "T", "A", "1", "[T]\nA=1\n; only\n[U]\n"},
         WriteCase{"AppendToLastLineWithoutNewline", "[T]\nA=1", "T", "B", "2", "[T]\nA=1\nB=2\n"},
         WriteCase{"NewSectionAfterUnterminatedLine", "[U]\nX=1", "T", "A", "1", "[U]\nX=1\n\n[T]\nA=1\n"},
+        WriteCase{"AppendAfterLoneCarriageReturn", "[T]\r\nA=1\r", "T", "B", "2", "[T]\r\nA=1\r\nB=2\r\n"},
+        WriteCase{"NewSectionAfterLoneCarriageReturn", "[U]\nX=1\r", "T", "A", "1", "[U]\nX=1\r\n\n[T]\nA=1\n"},
         WriteCase{"NewSectionKeepsCrlf", "[U]\r\nX=1\r\n", "T", "A", "1", "[U]\r\nX=1\r\n\r\n[T]\r\nA=1\r\n"},
         WriteCase{"NewSectionAfterBlankLine", "[U]\nX=1\n\n", "T", "A", "1", "[U]\nX=1\n\n[T]\nA=1\n"},
         WriteCase{"FirstDuplicateSectionAndKey", "[T]\nA=1\nA=3\n[T]\nA=2\n", "T", "A", "9",
                   "[T]\nA=9\nA=3\n[T]\nA=2\n"},
+        WriteCase{"OuterBlanksKeptInQuotes", "[T]\nA=1\n", "T", "A", " x\t", "[T]\nA=\" x\t\"\n"},
+        WriteCase{"OwnQuotesKeptInQuotes", "[T]\n", "T", "A", "'y'", "[T]\nA=\"'y'\"\n"},
+        WriteCase{"LoneQuoteAsItIs", "[T]\n", "T", "A", "\"", "[T]\nA=\"\n"},
         WriteCase{"AfterByteOrderMark", "\xEF\xBB\xBF", "T", "A", "1", "\xEF\xBB\xBF[T]\nA=1\n"},
         WriteCase{"BinaryNeighboursKept", Bytes("\x01\xfe\0junk\n[T]\nA=1\n"), "T", "A", "-300",
                   Bytes("\x01\xfe\0junk\n[T]\nA=-300\n")}),
@@ -112,6 +117,16 @@ TEST(ProfileFile, DeletesKeysAndSections) {
   ASSERT_TRUE(profile.DeleteSection("T"));
   EXPECT_EQ(profile.Text(), "[U]\nX=1\n");
   ASSERT_TRUE(profile.DeleteKey("Missing", "X"));
+  EXPECT_EQ(profile.Text(), "[U]\nX=1\n");
+}
+
+TEST(ProfileFile, DeletingLeavesNoDuplicateToComeToLight) {
+  ProfileFile profile("[T]\nA=1\nB=1\na=2\n[U]\nX=1\n[t]\nA=3\nB=3\n");
+  ASSERT_TRUE(profile.DeleteKey("T", "A"));
+  EXPECT_EQ(profile.Value("T", "A"), std::nullopt);
+  EXPECT_EQ(profile.Text(), "[T]\nB=1\n[U]\nX=1\n[t]\nA=3\nB=3\n") << "a later section's key was never read";
+  ASSERT_TRUE(profile.DeleteSection("T"));
+  EXPECT_EQ(profile.Value("T", "B"), std::nullopt);
   EXPECT_EQ(profile.Text(), "[U]\nX=1\n");
 }
 
