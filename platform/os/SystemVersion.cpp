@@ -117,12 +117,16 @@ void GetSystemInfo(SYSTEM_INFO* lpSystemInfo) {
 void SetSystemSource(SystemSource* source) { currentSource = source != nullptr ? source : &linuxSource; }
 
 KernelRelease ParseKernelRelease(std::string_view release) {
+  constexpr DWORD kDwordMax = 0xFFFFFFFFu;
   DWORD numbers[3] = {0, 0, 0};
   std::size_t at = 0;
   for (DWORD& number : numbers) {
     std::size_t digits = 0;
     while (at < release.size() && release[at] >= '0' && release[at] <= '9') {
-      number = number * 10 + static_cast<DWORD>(release[at] - '0');
+      // A number too large for 32 bits is held at the largest, not wrapped
+      // round to some small version.
+      const auto digit = static_cast<DWORD>(release[at] - '0');
+      number = number > (kDwordMax - digit) / 10 ? kDwordMax : number * 10 + digit;
       ++at;
       ++digits;
     }

@@ -66,7 +66,8 @@ struct KernelRelease {
   DWORD build = 0;
 };
 // The first three numbers of a kernel release ("6.1.0-18-amd64" gives 6, 1
-// and 0); a number that is not there is 0.
+// and 0); a number that is not there is 0, one beyond 32 bits is held at
+// 4294967295.
 KernelRelease ParseKernelRelease(std::string_view release);
 
 // NAME and VERSION_ID of an os-release text joined by a blank ("Debian

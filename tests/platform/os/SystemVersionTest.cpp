@@ -15,7 +15,8 @@ TEST(SystemVersion, TakesTheFirstThreeNumbersOfTheKernelRelease) {
   };
   for (const Case& c : {Case{"6.1.0-18-amd64", 6, 1, 0}, Case{"6.18.44-fc-v3296", 6, 18, 44},
                         Case{"5.15", 5, 15, 0}, Case{"4.19-rc2", 4, 19, 0}, Case{"3.10.0.957.el7", 3, 10, 0},
-                        Case{"", 0, 0, 0}, Case{"unknown", 0, 0, 0}}) {
+                        Case{"", 0, 0, 0}, Case{"unknown", 0, 0, 0},
+                        Case{"4294967296.99999999999.7", 4294967295, 4294967295, 7}}) {
     const KernelRelease release = ParseKernelRelease(c.release);
     EXPECT_EQ(release.major, c.major) << c.release;
     EXPECT_EQ(release.minor, c.minor) << c.release;
