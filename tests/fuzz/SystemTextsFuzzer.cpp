@@ -146,7 +146,8 @@ void CheckKernelRelease(fuzz::FuzzInput& input) {
 }
 
 // Any os-release text gives one line of name; a name written with the
-// shell's double or single quotes reads back as itself.
+// shell's double or single quotes reads back as itself (with the version
+// after it when it is NAME).
 void CheckOsRelease(fuzz::FuzzInput& input) {
   const std::string kernel = input.Bool() ? "Linux" : "";
   const std::string raw = input.Text(kTextLimit);
@@ -171,10 +172,14 @@ void CheckOsRelease(fuzz::FuzzInput& input) {
     }
     quoted += '"';
   }
-  const std::string key = input.Bool() ? "PRETTY_NAME" : "NAME";
-  const std::string text = "ID=test\n# " + name + "\n" + key + "=" + quoted + "\nVERSION_ID=\"1\"\n";
+  // NAME comes with VERSION_ID when there is one; PRETTY_NAME stands alone.
+  const bool pretty = input.Bool();
+  const bool version = input.Bool();
+  const std::string text = "ID=test\n# " + name + "\n" + (pretty ? "PRETTY_NAME=" : "NAME=") + quoted + "\n" +
+                           (version ? "VERSION_ID=\"12\"\n" : "");
+  const std::string expected = !pretty && version ? name + " 12" : name;
   const std::string read = platform::OsReleaseName(text, kernel);
-  FUZZ_CHECK(read == name, Quoted(text) + " gives " + Quoted(read));
+  FUZZ_CHECK(read == expected, Quoted(text) + " gives " + Quoted(read));
 }
 
 }  // namespace
