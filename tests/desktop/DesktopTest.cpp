@@ -1,0 +1,321 @@
+// The three programs as a desktop meets them: started on a private Xvfb
+// (openbox managing the windows where that matters), ended the ways a desktop
+// ends them, with the monitor's settings in a temporary file read afterwards.
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <stdlib.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <regex>
+#include <string>
+#include <vector>
+
+#include "tests/desktop/Processes.h"
+#include "tests/desktop/XSession.h"
+
+namespace desktop_test {
+namespace {
+
+using namespace std::chrono_literals;
+namespace fs = std::filesystem;
+
+constexpr const char* kMonitor = TARNWICK_MONITOR;
+constexpr const char* kGallery = TARNWICK_GALLERY;
+constexpr const char* kSign = TARNWICK_SIGN;
+
+class TempFolder {
+ public:
+  TempFolder() {
+    std::string pattern = (fs::temp_directory_path() / "tarnwick-desktop-XXXXXX").string();
+    if (mkdtemp(pattern.data()) != nullptr) path_ = pattern;
+  }
+  ~TempFolder() {
+    if (!path_.empty()) fs::remove_all(path_);
+  }
+  const std::string& path() const { return path_; }
+
+ private:
+  std::string path_;
+};
+
+bool HasTools(const std::vector<std::string>& tools, std::string& missing) {
+  for (const auto& tool : tools)
+    if (!Installed(tool)) missing += (missing.empty() ? "" : ", ") + tool;
+  return missing.empty();
+}
+
+// The value of `key` in the settings file's text, or nothing.
+std::optional<std::string> Key(const std::string& text, const std::string& key) {
+  std::smatch match;
+  if (!std::regex_search(text, match, std::regex("(^|\n)" + key + "=([^\r\n]*)"))) return std::nullopt;
+  return match[2].str();
+}
+
+// A program's window on the session, found by its exact title.
+class ProgramWindow {
+ public:
+  ProgramWindow(const XSession& session, std::string title) : session_(session), title_(std::move(title)) {}
+
+  // The one window with the title, once it is mapped (and managed, with a
+  // window manager).
+  std::string WaitForId(bool managed) {
+    std::string id;
+    Eventually(
+        [&] {
+          const Result found = session_.Tool({"xdotool", "search", "--onlyvisible", "--name", "^" + title_ + "$"});
+          if (found.status != 0 || found.output.empty()) return false;
+          id = found.output.substr(0, found.output.find('\n'));
+          return !managed || session_.Tool({"wmctrl", "-l"}).output.find(title_) != std::string::npos;
+        },
+        10s);
+    return id;
+  }
+  std::vector<std::string> AllIds() const {
+    const Result found = session_.Tool({"xdotool", "search", "--name", "^" + title_ + "$"});
+    std::vector<std::string> ids;
+    std::string line;
+    std::istringstream lines(found.output);
+    while (std::getline(lines, line))
+      if (!line.empty()) ids.push_back(line);
+    return ids;
+  }
+  std::string Property(const std::string& id, const std::string& name) const {
+    return session_.Tool({"xprop", "-id", id, name}).output;
+  }
+  // The client area's top-left corner on the screen, in device pixels.
+  std::pair<int, int> Corner(const std::string& id) const {
+    const std::string info = session_.Tool({"xwininfo", "-id", id}).output;
+    std::smatch x, y;
+    std::regex_search(info, x, std::regex("Absolute upper-left X: +(-?[0-9]+)"));
+    std::regex_search(info, y, std::regex("Absolute upper-left Y: +(-?[0-9]+)"));
+    return {x.empty() ? -1 : std::stoi(x[1]), y.empty() ? -1 : std::stoi(y[1])};
+  }
+
+ private:
+  const XSession& session_;
+  std::string title_;
+};
+
+// The monitor on Xvfb with openbox, its settings in a temporary file.
+class MonitorOnDesktop : public ::testing::Test {
+ public:
+  void SetUp() override {
+    std::string missing;
+    if (!HasTools({"Xvfb", "openbox", "xdotool", "wmctrl", "xprop", "xwininfo"}, missing))
+      GTEST_SKIP() << "needs " << missing << " (scripts/ensure-deps.sh test installs them)";
+    session_ = std::make_unique<XSession>(true);
+    ASSERT_FALSE(session_->display().empty()) << session_->why();
+    ASSERT_TRUE(session_->why().empty()) << session_->why();
+    settings_ = folder_.path() + "/Tarnwick.ini";
+  }
+  void TearDown() override {
+    if (monitor_.pid > 0) WaitFor(monitor_, 0ms);
+  }
+
+  std::string StartMonitor(const Environment& extra = {}) {
+    Environment environment = session_->ProgramEnvironment(folder_.path());
+    environment.insert(extra.begin(), extra.end());
+    monitor_ = Spawn({kMonitor, "--settings", settings_}, environment, folder_.path() + "/monitor.log");
+    return window().WaitForId(true);
+  }
+  std::optional<int> Ended() { return WaitFor(monitor_, 15s); }
+  std::string Output() const { return ReadFile(folder_.path() + "/monitor.log"); }
+  std::string Settings() const { return ReadFile(settings_); }
+  void WriteSettings(const std::string& text) { std::ofstream(settings_) << text; }
+  ProgramWindow window() const { return ProgramWindow(*session_, "Tarnwick 95"); }
+  // A click on the "O"/"F" button (twips 2490, 30, 465 x 315: its middle).
+  void ClickOnTopButton(const std::string& id) {
+    session_->Tool({"xdotool", "mousemove", "--window", id, "181", "12", "click", "1"});
+  }
+  void CloseByWindowManager(const std::string& id) { session_->Tool({"wmctrl", "-i", "-c", id}); }
+
+  std::unique_ptr<XSession> session_;
+  TempFolder folder_;
+  std::string settings_;
+  Child monitor_;
+};
+
+TEST_F(MonitorOnDesktop, EveryWayOfEndingSavesThePlaceAndExitsWithZero) {
+  struct Way {
+    const char* name;
+    std::function<void(MonitorOnDesktop&, const std::string& id)> end;
+  };
+  const auto signal = [](int number) {
+    return [number](MonitorOnDesktop& test, const std::string&) { kill(test.monitor_.pid, number); };
+  };
+  const Way ways[] = {
+      {"the window manager's close", [](MonitorOnDesktop& test, const std::string& id) { test.CloseByWindowManager(id); }},
+      {"SIGTERM", signal(SIGTERM)},
+      {"SIGINT", signal(SIGINT)},
+      {"SIGHUP", signal(SIGHUP)},
+  };
+  for (const Way& way : ways) {
+    SCOPED_TRACE(way.name);
+    fs::remove(settings_);
+    const std::string id = StartMonitor();
+    ASSERT_FALSE(id.empty()) << Output();
+    way.end(*this, id);
+    EXPECT_EQ(Ended(), 0) << Output();
+    // The designed place, written as "X" writes it.
+    const std::string saved = Settings();
+    EXPECT_EQ(Key(saved, "Top"), "2115") << saved;
+    EXPECT_EQ(Key(saved, "Left"), "4215") << saved;
+    EXPECT_EQ(Key(saved, "Height"), "2940") << saved;
+    EXPECT_EQ(Key(saved, "Width"), "3645") << saved;
+    EXPECT_EQ(Key(saved, "OnTop"), "0") << saved;
+  }
+}
+
+TEST_F(MonitorOnDesktop, OnTopChangesTheSameWindowAndThereIsNoMaximize) {
+  const std::string id = StartMonitor();
+  ASSERT_FALSE(id.empty()) << Output();
+  EXPECT_EQ(window().Property(id, "_NET_WM_ALLOWED_ACTIONS").find("MAXIMIZE"), std::string::npos);
+  const auto above = [&] { return window().Property(id, "_NET_WM_STATE").find("_NET_WM_STATE_ABOVE") != std::string::npos; };
+  EXPECT_FALSE(above());
+
+  ClickOnTopButton(id);  // "O"
+  EXPECT_TRUE(Eventually(above, 5s)) << window().Property(id, "_NET_WM_STATE");
+  EXPECT_EQ(window().AllIds(), std::vector<std::string>{id});
+  ClickOnTopButton(id);  // "F"
+  EXPECT_TRUE(Eventually([&] { return !above(); }, 5s)) << window().Property(id, "_NET_WM_STATE");
+  EXPECT_EQ(window().AllIds(), std::vector<std::string>{id});
+  ClickOnTopButton(id);  // "O" again, and the state is saved at the end
+  EXPECT_TRUE(Eventually(above, 5s));
+
+  CloseByWindowManager(id);
+  EXPECT_EQ(Ended(), 0) << Output();
+  EXPECT_EQ(Key(Settings(), "OnTop"), "-1") << Settings();
+}
+
+// A place the user gave the window is where the next run shows it, whatever
+// the device pixel ratio.
+TEST_F(MonitorOnDesktop, APlaceComesBackToTheSamePointOnTheScreen) {
+  for (const char* scale : {"1", "2"}) {
+    SCOPED_TRACE(std::string("QT_SCALE_FACTOR=") + scale);
+    WriteSettings("[Tarnwick]\nTop=1500\nLeft=3000\nHeight=2940\nWidth=3645\nOnTop=0\n");
+    const Environment scaled{{"QT_SCALE_FACTOR", scale}};
+
+    std::string id = StartMonitor(scaled);
+    ASSERT_FALSE(id.empty()) << Output();
+    const auto before = window().Corner(id);
+    session_->Tool({"xdotool", "windowmove", id, "600", "300"});
+    ASSERT_TRUE(Eventually([&] { return window().Corner(id) != before; }, 5s));
+    const auto moved = window().Corner(id);
+    CloseByWindowManager(id);
+    ASSERT_EQ(Ended(), 0) << Output();
+    const std::string firstSave = Settings();
+
+    id = StartMonitor(scaled);
+    ASSERT_FALSE(id.empty()) << Output();
+    EXPECT_TRUE(Eventually([&] { return window().Corner(id) == moved; }, 5s))
+        << "moved to " << moved.first << "," << moved.second << "; restored at " << window().Corner(id).first << ","
+        << window().Corner(id).second;
+    CloseByWindowManager(id);
+    ASSERT_EQ(Ended(), 0) << Output();
+    EXPECT_EQ(Key(Settings(), "Left"), Key(firstSave, "Left"));
+    EXPECT_EQ(Key(Settings(), "Top"), Key(firstSave, "Top"));
+  }
+}
+
+// The gallery and the sign end on SIGTERM as their window's close does.
+TEST(ExamplesOnDesktop, EndWithZeroOnSigterm) {
+  std::string missing;
+  if (!HasTools({"Xvfb", "xdotool"}, missing)) GTEST_SKIP() << "needs " << missing;
+  XSession session(false);
+  ASSERT_FALSE(session.display().empty()) << session.why();
+  TempFolder folder;
+  struct Example {
+    const char* program;
+    const char* title;
+  };
+  for (const Example& example : {Example{kGallery, "Tarnwick 95 - C3D gallery"}, Example{kSign, "Tarnwick Sign"}}) {
+    SCOPED_TRACE(example.program);
+    Child child = Spawn({example.program}, session.ProgramEnvironment(folder.path()), folder.path() + "/out.log");
+    ProgramWindow window(session, example.title);
+    ASSERT_FALSE(window.WaitForId(false).empty()) << ReadFile(folder.path() + "/out.log");
+    kill(child.pid, SIGTERM);
+    EXPECT_EQ(WaitFor(child, 15s), 0) << ReadFile(folder.path() + "/out.log");
+  }
+}
+
+// A display number no server has claimed on this machine.
+std::string UnclaimedDisplay() {
+  for (int number = 1000 + static_cast<int>(getpid() % 1000);; ++number) {
+    struct stat info {};
+    const std::string n = std::to_string(number);
+    if (stat(("/tmp/.X11-unix/X" + n).c_str(), &info) != 0 && stat(("/tmp/.X" + n + "-lock").c_str(), &info) != 0)
+      return ":" + n;
+  }
+}
+
+TEST(Programs, WithoutAReachableDisplayPrintOneLineAndExitWithTwo) {
+  TempFolder runtime;
+  const std::string x11 = UnclaimedDisplay();
+  const std::string wayland = "tarnwick-test-no-display";
+  struct Case {
+    const char* name;
+    Environment environment;
+    std::string display;
+  };
+  const Case cases[] = {
+      {"DISPLAY without a server", {{"DISPLAY", x11}, {"WAYLAND_DISPLAY", ""}}, x11},
+      {"WAYLAND_DISPLAY without a compositor",
+       {{"DISPLAY", ""}, {"WAYLAND_DISPLAY", wayland}, {"XDG_RUNTIME_DIR", runtime.path()}},
+       wayland},
+  };
+  for (const Case& c : cases) {
+    for (const char* program : {kMonitor, kGallery, kSign}) {
+      const std::string name = fs::path(program).filename().string();
+      SCOPED_TRACE(name + ", " + c.name);
+      Environment environment = c.environment;
+      environment["QT_QPA_PLATFORM"] = "";
+      environment["XDG_CONFIG_HOME"] = runtime.path();
+      const Result result = RunToEnd({program}, environment);
+      EXPECT_EQ(result.status, 2);
+      EXPECT_EQ(result.output, name + ": cannot open display " + c.display + "\n");
+    }
+  }
+}
+
+TEST(Programs, UsageErrorsExitWithTwoAndEachHelpStatesTheConvention) {
+  struct Case {
+    const char* program;
+    std::vector<std::string> arguments;
+    const char* message;
+  };
+  const Case cases[] = {
+      {kSign, {"--effect", "35"}, "'35' for --effect"},
+      {kSign, {"--effect", "-1"}, "'-1' for --effect"},
+      {kSign, {"--ticks", "100000001"}, "'100000001' for --ticks"},
+      {kMonitor, {"--screenshot", "never.png", "--ticks", "1000000"}, "0 to 999999"},
+      {kGallery, {"--no-such-option"}, "unknown option"},
+  };
+  for (const Case& c : cases) {
+    std::vector<std::string> argv{c.program};
+    argv.insert(argv.end(), c.arguments.begin(), c.arguments.end());
+    SCOPED_TRACE(argv.back());
+    const Result result = RunToEnd(argv, {{"QT_QPA_PLATFORM", "offscreen"}});
+    EXPECT_EQ(result.status, 2);
+    EXPECT_NE(result.output.find(c.message), std::string::npos) << result.output;
+  }
+  for (const char* program : {kMonitor, kGallery, kSign}) {
+    SCOPED_TRACE(program);
+    const Result help = RunToEnd({program, "--help"});
+    EXPECT_EQ(help.status, 0);
+    std::string oneLine = std::regex_replace(help.output, std::regex("\\s+"), " ");
+    EXPECT_NE(oneLine.find("Exit status: 0 success; 1 a failure while doing the job"), std::string::npos) << help.output;
+    EXPECT_NE(oneLine.find("2 a usage error, or no display that can be opened."), std::string::npos) << help.output;
+  }
+  EXPECT_NE(RunToEnd({kMonitor, "--help"}).output.find("0 to 999999"), std::string::npos);
+  EXPECT_NE(RunToEnd({kSign, "--help"}).output.find("0 to 100000000"), std::string::npos);
+}
+
+}  // namespace
+}  // namespace desktop_test
