@@ -123,6 +123,40 @@ TEST_F(Effects, WipeCentreRowsOutwardRevealsInFourSteps) {
   EXPECT_FALSE(scrolling());
 }
 
+// Each timed effect's pace, counted at the scroll timer's event on the
+// manual clock: the first step comes exactly one interval after the start,
+// not a millisecond earlier, and the next one a further interval on.
+TEST_F(Effects, EachEffectStepsAtItsOwnInterval) {
+  struct Case {
+    std::int16_t effect;
+    int interval;  // ms
+  };
+  const Case cases[] = {
+      {2, 100},  {3, 100},  {4, 100},  {5, 1},    {6, 100},  {7, 100},  {8, 100},  {9, 1},   {10, 100},
+      {11, 100}, {12, 100}, {13, 1},   {14, 100}, {15, 100}, {16, 100}, {17, 1},   {18, 100}, {19, 1},
+      {20, 100}, {21, 1},   {22, 125}, {23, 1},   {24, 125}, {25, 1},   {26, 100}, {27, 1},  {28, 100},
+      {29, 1},   {30, 125}, {31, 1},   {32, 125}, {33, 1},   {34, 500},
+  };
+  Attach();
+  int ticks = 0;
+  auto step = hidden().timScroll->onTimer;
+  hidden().timScroll->onTimer = [&] {
+    ++ticks;
+    step();
+  };
+  for (const Case& c : cases) {
+    Start(*display, c.effect);
+    ticks = 0;
+    scheduler.Advance(c.interval - 1);
+    EXPECT_EQ(ticks, 0) << "effect " << c.effect << " a millisecond early";
+    scheduler.Advance(1);
+    EXPECT_EQ(ticks, 1) << "effect " << c.effect;
+    scheduler.Advance(c.interval);
+    EXPECT_EQ(ticks, 2) << "effect " << c.effect;
+    TicksUntilStopped();
+  }
+}
+
 // How every timed effect ends, and after how many ticks, from the static
 // caption or a blank display: each shows the static display or blank cells.
 TEST_F(Effects, EveryEffectEndsInItsFinalPicture) {
