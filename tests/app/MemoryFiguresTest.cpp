@@ -17,11 +17,13 @@ TEST(MemoryFigures, TextsReadBackAsTheirLeadingNumber) {
 }
 
 TEST(MemoryFigures, LoadsRoundHalfToEvenAndPickTheirColour) {
-  EXPECT_EQ(app::LoadPercent(8, 7), 12);
-  EXPECT_EQ(app::LoadPercent(8, 5), 38);
-  EXPECT_EQ(app::LoadPercent(16318464, 1000000), 94);
-  EXPECT_EQ(app::LoadPercent(0, 0), 0) << "no paging memory";
-  EXPECT_EQ(app::LoadPercent(25273036800, 24774828032), 2) << "beyond 32 bits";
+  // Exact halves go to the even neighbour, below (12.5, 62.5) or above (37.5, 87.5).
+  struct Load {
+    std::int64_t total, free, percent;
+  };
+  const Load loads[] = {{8, 7, 12},         {8, 3, 62},  {8, 5, 38}, {8, 1, 88}, {16318464, 1000000, 94},
+                        {0, 0, 0} /* no paging memory */, {25273036800, 24774828032, 2} /* beyond 32 bits */};
+  for (const Load& l : loads) EXPECT_EQ(app::LoadPercent(l.total, l.free), l.percent) << l.total << " " << l.free;
 
   struct Case {
     std::int64_t load;

@@ -2,11 +2,16 @@
 #include <stdlib.h>
 
 #include <cstdlib>
+#include <filesystem>
 #include <optional>
 #include <string>
 
 #include "sysinfo/modSystemInfo.h"
 #include "tests/sysinfo/Fakes.h"
+
+#if defined(__SANITIZE_ADDRESS__)
+#include <sanitizer/lsan_interface.h>
+#endif
 
 namespace modSystemInfo {
 namespace {
@@ -68,6 +73,35 @@ TEST_F(MemoryReadings, KilobyteForm) {
   EXPECT_EQ(GetFreePagingMemory(-1), "");  // below one kilobyte
   EXPECT_EQ(GetTotalVirtualMemory(-1), "1");
   EXPECT_EQ(GetFreeVirtualMemory(-1), "");
+}
+
+// The separator is the user's, from the environment, not the program's own
+// (C++) locale: a German locale, built for the test, groups with full stops.
+TEST_F(MemoryReadings, KilobyteFormGroupsWithTheEnvironmentsSeparator) {
+  namespace fs = std::filesystem;
+  char pattern[] = "/tmp/tarnwick-locale-XXXXXX";
+  const fs::path folder = mkdtemp(pattern);
+  const std::string build = "localedef -i de_DE -f UTF-8 '" + (folder / "de_DE.UTF-8").string() + "' >/dev/null 2>&1";
+  if (std::system(build.c_str()) == -1 || !fs::exists(folder / "de_DE.UTF-8" / "LC_NUMERIC")) {
+    fs::remove_all(folder);
+    GTEST_SKIP() << "localedef cannot build de_DE.UTF-8 here (the locales package is missing)";
+  }
+  ::setenv("LOCPATH", folder.c_str(), 1);
+  ::setenv("LC_ALL", "de_DE.UTF-8", 1);
+  memory_.record.dwTotalPhys = 16318464;
+  std::string separator, grouped;
+  {
+#if defined(__SANITIZE_ADDRESS__)
+    // The C library keeps a copy of LOCPATH for each locale it opens and never frees it.
+    __lsan::ScopedDisabler libraryKeepsLocpath;
+#endif
+    separator = ThousandsSeparator();
+    grouped = GetTotalPhysicalMemory(-1);
+  }
+  ::unsetenv("LOCPATH");
+  fs::remove_all(folder);
+  EXPECT_EQ(separator, ".");
+  EXPECT_EQ(grouped, "15.936");
 }
 
 TEST_F(MemoryReadings, EveryCallQueriesAfresh) {
