@@ -1,6 +1,7 @@
 #include "app/Main.h"
 
 #include "app/ClockTexts.h"
+#include "app/FittedReadout.h"
 #include "app/MemoryFigures.h"
 #include "app/modSettings.h"
 #include "app/modWindow.h"
@@ -223,9 +224,12 @@ void Main::RefreshMemory(bool startUp) {
     oMemoryLCD->ShowUnlitSegments(false);
     oMemoryLCD->AutoSize(lcd::AutoSizeMode::LcdFitsContainer);
   }
+  if (!fittedReadout_) fittedReadout_ = std::make_unique<FittedReadout>();
   for (std::size_t k = 0; k < 6; ++k) {
+    const std::string figure = std::to_string(nReadings[kScanReading[k]]);
     oMemoryLCD->Container(Scan[k]);
-    oMemoryLCD->Caption(std::to_string(nReadings[kScanReading[k]]));
+    oMemoryLCD->Caption(figure);
+    fittedReadout_->Fit(*oMemoryLCD, *Scan[k], figure);
   }
 
   for (std::size_t j = 0; j < 4; ++j) {

@@ -20,6 +20,8 @@ class CLCD;
 
 namespace app {
 
+class FittedReadout;
+
 // Outer sizes of the two layouts, twips.
 inline constexpr double kCompactWidth = 3645, kCompactHeight = 2940;
 inline constexpr double kFullWidth = 5595, kFullHeight = 4830;
@@ -66,6 +68,8 @@ class Main : public platform::Form {
   void DressHeadings();
   void DressIdentification();
 
+  // Redraws a memory figure too long for its box smaller, so every digit shows.
+  std::unique_ptr<FittedReadout> fittedReadout_;
   // The clock's separator, taken from the user's locale at load.
   char timeSeparator_ = ':';
 };

@@ -17,6 +17,7 @@
 #include "platform/os/Registry.h"
 #include "platform/os/SystemVersion.h"
 #include "resources/Icons.h"
+#include "tests/lcd/ReadoutDecoder.h"
 
 namespace {
 
@@ -101,6 +102,12 @@ class MainTest : public ::testing::Test {
     main_->Load();
     memory_.main = main_.get();  // the start-up refresh keeps the idle image
     return *main_;
+  }
+  // The figure memory read-out k shows, read back from its box's pixels:
+  // green digits on black, right-aligned.
+  std::optional<lcd_test::Reading> ReadScan(int k) const {
+    const lcd_test::Colours greenOnBlack{Rgb(0, 255, 0), Rgb(0, 0, 0), Rgb(0, 0, 0)};
+    return lcd_test::ReadRightAligned(main_->Scan[static_cast<std::size_t>(k)]->PersistentImage(), greenOnBlack);
   }
   // The colour of a pixel of the window's client area.
   platform::Colour Shown(int x, int y) const { return platform::ComposeForm(*main_).Pixel(x, y); }
@@ -211,6 +218,69 @@ TEST_F(MainTest, MetersAreColouredByLoadAndReadOutsAreGreen) {
   for (int x = 5; x < 114; ++x) green += Shown(x, 196) == Rgb(0, 255, 0);
   EXPECT_GT(green, 10);
   EXPECT_EQ(Shown(6, 190), Rgb(0, 0, 0));
+}
+
+// Six distinct figures, each in the box that must show it, at the designed
+// glyph height (the box's inside, 17 pixels) from its top row. The three
+// loads are exact halves and go to the even neighbour.
+TEST_F(MainTest, EachReadOutShowsItsOwnFigure) {
+  // 62.5 % physical, 37.5 % virtual, 12.5 % paging.
+  SetMemory(8000024, 3000009, 16000000, 10000000, 800, 700, 41);
+  app::Main& main = Start();
+  const char* expected[] = {"3000009", "10000000", "700", "8000024", "16000000", "800"};
+  for (int k = 0; k < 6; ++k) {
+    const auto reading = ReadScan(k);
+    ASSERT_TRUE(reading) << "Scan(" << k << ") shows no whole figure";
+    EXPECT_EQ(reading->text, expected[k]) << "Scan(" << k << ")";
+    EXPECT_EQ(reading->glyphHeight, 17) << "Scan(" << k << ")";
+    EXPECT_EQ(reading->top, 0) << "Scan(" << k << ")";
+  }
+  EXPECT_EQ(main.nReadings[7], 62);
+  EXPECT_EQ(main.nReadings[8], 38);
+  EXPECT_EQ(main.nReadings[9], 12);
+}
+
+// A figure longer than its box holds at the designed size shows every digit
+// at the largest glyph height at which all of them fit, centred in the box's
+// 17 rows. The boxes are 109 and 120 pixels wide inside, and a right-aligned
+// read-out keeps its last column free: 12 digits fit at 16 (9 pixels a
+// cell), 15 at 13 (7 pixels a cell). A figure that fits again is drawn at
+// the full size, with nothing left of the smaller one.
+TEST_F(MainTest, LongFiguresShowEveryDigitSmaller) {
+  struct Shown {
+    const char* figure;
+    int glyphHeight, top;
+  };
+  struct Refresh {
+    std::uint64_t totalPhys, freePhys, totalVirtual, freeVirtual, totalPaging, freePaging;
+    Shown scans[6];
+  };
+  const Refresh refreshes[] = {
+      {270582939648, 1234567890, 140737488355328, 140737488351232, 549755813888, 9876543210,
+       {{"1234567890", 17, 0}, {"140737488351232", 13, 2}, {"9876543210", 17, 0},
+        {"270582939648", 16, 0}, {"140737488355328", 13, 2}, {"549755813888", 16, 0}}},
+      {8000024, 3000009, 549755813888, 270582939648, 140737488355328, 140737488351232,
+       {{"3000009", 17, 0}, {"270582939648", 16, 0}, {"140737488351232", 13, 2},
+        {"8000024", 17, 0}, {"549755813888", 16, 0}, {"140737488355328", 13, 2}}},
+  };
+  for (std::size_t i = 0; i < std::size(refreshes); ++i) {
+    const Refresh& r = refreshes[i];
+    SetMemory(r.totalPhys, r.freePhys, r.totalVirtual, r.freeVirtual, r.totalPaging, r.freePaging, 50);
+    if (i == 0) {
+      Start();
+    } else {
+      main_->RunTicks(3);
+    }
+    for (int k = 0; k < 6; ++k) {
+      const Shown& shown = r.scans[k];
+      const auto reading = ReadScan(k);
+      ASSERT_TRUE(reading) << "refresh " << i << ": Scan(" << k << ") shows no whole figure";
+      EXPECT_EQ(reading->text, shown.figure) << "refresh " << i << ": Scan(" << k << ")";
+      EXPECT_EQ(reading->glyphHeight, shown.glyphHeight) << "refresh " << i << ": Scan(" << k << ")";
+      EXPECT_EQ(reading->top, shown.top) << "refresh " << i << ": Scan(" << k << ")";
+    }
+  }
+  EXPECT_TRUE(boxes_.shown.empty());
 }
 
 TEST_F(MainTest, LayoutAndOnTopButtons) {
