@@ -13,6 +13,7 @@ class CommandButton : public TextControl {
   CommandButton(Form& form, Surface& holder, std::string name, int index);
 
   const automation::InterfaceInfo& Interface() const override;
+  Look Drawn() const override { return Look::Button; }
   std::int64_t hWnd() const { return hwnd_; }
 
   const std::string& Caption() const { return caption_; }

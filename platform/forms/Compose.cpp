@@ -115,8 +115,8 @@ void DrawHeldControls(Image& canvas, const Form& form, const Surface& holder, in
                       const Clip& clip);
 
 bool HoldsControls(const Form& form, const Surface& holder) {
-  for (int i = 0; i < form.ControlsCount(); ++i)
-    if (&form.Controls(i)->Holder() == &holder) return true;
+  for (const auto& control : form.AllControls())
+    if (&control->Holder() == &holder) return true;
   return false;
 }
 
@@ -145,33 +145,37 @@ void DrawPictureBox(Image& canvas, const Form& form, const PictureBox& box, int 
 
 void DrawHeldControls(Image& canvas, const Form& form, const Surface& holder, int originX, int originY,
                       const Clip& clip) {
+  using Look = Control::Look;
+  // Rows first: most controls of a small repaint lie above or below it.
+  const auto meets = [&](const VisualControl& control) {
+    if (!control.Visible()) return false;
+    const int top = originY + control.PixelTop();
+    if (top >= clip.y + clip.height || top + control.PixelHeight() <= clip.y) return false;
+    const int left = originX + control.PixelLeft();
+    return left < clip.x + clip.width && left + control.PixelWidth() > clip.x;
+  };
   // Windowless controls lie under every windowed one.
-  for (int i = 0; i < form.ControlsCount(); ++i) {
-    const auto control = form.Controls(i);
-    if (&control->Holder() != &holder) continue;
-    if (auto* label = dynamic_cast<const Label*>(control.get()); label && label->Visible()) {
-      if (!clip.Meets(originX + label->PixelLeft(), originY + label->PixelTop(), label->PixelWidth(),
-                      label->PixelHeight())) {
-        continue;
-      }
-      DrawLabel(canvas, *label, originX, originY);
-    } else if (auto* line = dynamic_cast<const LineControl*>(control.get()); line && line->Visible()) {
-      DrawLineControl(canvas, *line, originX, originY);
+  for (const auto& each : form.AllControls()) {
+    const Control& control = *each;
+    const Look look = control.Drawn();
+    if ((look != Look::Label && look != Look::Line) || &control.Holder() != &holder) continue;
+    if (look == Look::Label) {
+      const auto& label = static_cast<const Label&>(control);
+      if (meets(label)) DrawLabel(canvas, label, originX, originY);
+    } else if (const auto& line = static_cast<const LineControl&>(control); line.Visible()) {
+      DrawLineControl(canvas, line, originX, originY);
     }
   }
-  for (int i = 0; i < form.ControlsCount(); ++i) {
-    const auto control = form.Controls(i);
-    if (&control->Holder() != &holder) continue;
-    auto* visual = dynamic_cast<const VisualControl*>(control.get());
-    if (!visual || !visual->Visible() ||
-        !clip.Meets(originX + visual->PixelLeft(), originY + visual->PixelTop(), visual->PixelWidth(),
-                    visual->PixelHeight())) {
-      continue;
-    }
-    if (auto* box = dynamic_cast<const PictureBox*>(visual)) {
-      DrawPictureBox(canvas, form, *box, originX, originY);
-    } else if (auto* button = dynamic_cast<const CommandButton*>(visual)) {
-      DrawButton(canvas, *button, originX, originY);
+  for (const auto& each : form.AllControls()) {
+    const Control& control = *each;
+    const Look look = control.Drawn();
+    if ((look != Look::PictureBox && look != Look::Button) || &control.Holder() != &holder) continue;
+    if (look == Look::PictureBox) {
+      const auto& box = static_cast<const PictureBox&>(control);
+      if (meets(box)) DrawPictureBox(canvas, form, box, originX, originY);
+    } else {
+      const auto& button = static_cast<const CommandButton&>(control);
+      if (meets(button)) DrawButton(canvas, button, originX, originY);
     }
   }
 }

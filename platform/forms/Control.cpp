@@ -74,6 +74,8 @@ void VisualControl::ClientRect(int& x, int& y, int& width, int& height) const {
   y = PixelTop();
   width = PixelWidth();
   height = PixelHeight();
+  // Most controls stand on the form itself: no holders to walk.
+  if (&Holder() == static_cast<const Surface*>(&ParentForm())) return;
   for (auto* box = dynamic_cast<const PictureBox*>(&Holder()); box;
        box = dynamic_cast<const PictureBox*>(&box->Holder())) {
     x += box->PixelLeft() + box->BorderPixels();

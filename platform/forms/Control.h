@@ -33,6 +33,11 @@ class Control : public automation::Object {
   const std::string& Tag() const { return tag_; }
   void Tag(std::string tag) { tag_ = std::move(tag); }
 
+  // What the form's window draws for the control, so that a repaint can sort
+  // its controls without a type test on each.
+  enum class Look : std::uint8_t { None, Label, Line, PictureBox, Button };
+  virtual Look Drawn() const { return Look::None; }
+
  protected:
   // Name, Index, Tag, Parent and Container.
   template <typename T>

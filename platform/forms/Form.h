@@ -91,6 +91,9 @@ class Form : public automation::Object, public Surface {
   int ControlsCount() const { return static_cast<int>(controls_.size()); }
   // Raises 9 ("Subscript out of range") outside 0 to count - 1.
   std::shared_ptr<Control> Controls(int index) const;
+  // Every control in the order added, for code that walks them all (a
+  // repaint) without taking a reference to each.
+  const std::vector<std::shared_ptr<Control>>& AllControls() const { return controls_; }
   std::shared_ptr<Control> FindControl(std::string_view name, int index = -1) const;
 
   // Life cycle. Load runs the Load event once; Show loads and shows the

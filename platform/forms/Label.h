@@ -13,6 +13,7 @@ class Label : public TextControl {
   Label(Form& form, Surface& holder, std::string name, int index);
 
   const automation::InterfaceInfo& Interface() const override;
+  Look Drawn() const override { return Look::Label; }
 
   const std::string& Caption() const { return caption_; }
   void Caption(std::string text);

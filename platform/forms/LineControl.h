@@ -13,6 +13,7 @@ class LineControl : public Control {
   LineControl(Form& form, Surface& holder, std::string name, int index);
 
   const automation::InterfaceInfo& Interface() const override;
+  Look Drawn() const override { return Look::Line; }
 
   double X1() const;
   void X1(double value);

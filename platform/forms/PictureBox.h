@@ -14,6 +14,7 @@ class PictureBox : public VisualControl, public Surface {
   PictureBox(Form& form, Surface& holder, std::string name, int index);
 
   const automation::InterfaceInfo& Interface() const override;
+  Look Drawn() const override { return Look::PictureBox; }
   automation::Object& SurfaceObject() override { return *this; }
   std::int64_t hWnd() const override { return hwnd_; }
   void Refresh() override { VisualControl::Refresh(); }

@@ -143,9 +143,20 @@ Samples SampleAxis(int start, int size, int limit, int sourceStart, int sourceSi
 }
 
 // One destination row of a plain stretch: pixel i is from[offsets[i]].
+// Four pixels a step: a cell row is a few pixels wide, so the loop's own
+// counting would otherwise cost as much as the copying.
 void SampleRow(const std::uint32_t* __restrict from, std::uint32_t* __restrict to, const int* __restrict offsets,
                int count) {
-  for (int i = 0; i < count; ++i) to[i] = from[offsets[i]];
+  int i = 0;
+  for (; i + 4 <= count; i += 4) {
+    const std::uint32_t a = from[offsets[i]], b = from[offsets[i + 1]];
+    const std::uint32_t c = from[offsets[i + 2]], d = from[offsets[i + 3]];
+    to[i] = a;
+    to[i + 1] = b;
+    to[i + 2] = c;
+    to[i + 3] = d;
+  }
+  for (; i < count; ++i) to[i] = from[offsets[i]];
 }
 
 struct Operands {
