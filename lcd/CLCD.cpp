@@ -150,9 +150,8 @@ struct CLCD::State {
 void CLCD::State::ColorizeDigits() {
   PictureBox* box = LiveContainer();
   if (!box) return;
+  // A new background clears the image and asks the window to show the blank box.
   box->BackColor(backColor);
-  // A new background clears the image but not the window; show the blank box now.
-  box->Refresh();
 
   const Colour fore = platform::ResolveColour(foreColor);
   const Colour back = platform::ResolveColour(backColor);
