@@ -1,6 +1,9 @@
 // Per-call costs of the monitor window: one clock tick, one tick with its
 // memory refresh, and one repaint of the whole window, against a toolkit
-// seven-segment clock repainting at the clock's size.
+// seven-segment clock painting itself whole at the clock's size (Flat and
+// Filled). A tick here ends with the pixels the screen gets: every rectangle
+// the tick asked to repaint is composed and written into the window's image,
+// as the desktop window does.
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
@@ -9,53 +12,120 @@
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
+#include <vector>
 
 #include "app/Main.h"
 #include "bench/support/RatioReport.h"
 #include "platform/forms/Compose.h"
 #include "platform/os/PrivateProfile.h"
+#include "platform/forms/Services.h"
 #include "platform/qt/GuiApplication.h"
+#include "platform/qt/ImageConversion.h"
 
 namespace {
 
-std::shared_ptr<app::Main> FullWindow() {
-  const std::filesystem::path settings = std::filesystem::temp_directory_path() / "tarnwick-bench.ini";
-  std::filesystem::remove(settings);
-  platform::SetProfileFileOverride(settings.string());
-  auto main = std::make_shared<app::Main>();
-  main->Load();
-  main->Command1->Click();  // the full layout, every read-out in view
-  return main;
-}
+// A window that notes the rectangles asked for, and repaints them on demand
+// into its image.
+class RecordingView : public platform::FormView {
+ public:
+  explicit RecordingView(platform::Form& form) : form_(form) {}
+  void Invalidate() override { Note(0, 0, form_.PersistentImage().Width(), form_.PersistentImage().Height()); }
+  void InvalidateRect(int x, int y, int width, int height) override { Note(x, y, width, height); }
+  void GeometryChanged() override {}
+  void SetOnTop(bool) override {}
+  void Raise() override {}
+
+  void Repaint() {
+    const int width = form_.PersistentImage().Width(), height = form_.PersistentImage().Height();
+    if (window_.width() != width || window_.height() != height) window_ = QImage(width, height, QImage::Format_RGB32);
+    for (const Rect& r : pending_) {
+      const int x = std::max(r.x, 0), y = std::max(r.y, 0);
+      const int w = std::min(r.x + r.width, width) - x, h = std::min(r.y + r.height, height) - y;
+      if (w <= 0 || h <= 0) continue;
+      platform::ComposeForm(form_, x, y, w, h, composed_);
+      platform::ToQImageAt(composed_, window_, x, y);
+    }
+    pending_.clear();
+    benchmark::DoNotOptimize(window_.constBits());
+    benchmark::ClobberMemory();
+  }
+
+ private:
+  struct Rect {
+    int x, y, width, height;
+    bool operator==(const Rect&) const = default;
+  };
+  // The toolkit joins repeated requests for one rectangle into one repaint.
+  void Note(int x, int y, int width, int height) {
+    const Rect r{x, y, width, height};
+    for (const Rect& p : pending_)
+      if (p == r) return;
+    pending_.push_back(r);
+  }
+
+  platform::Form& form_;
+  std::vector<Rect> pending_;
+  platform::Image composed_;
+  QImage window_;
+};
+
+class RecordingViews : public platform::ViewFactory {
+ public:
+  std::unique_ptr<platform::FormView> CreateView(platform::Form& form) override {
+    auto view = std::make_unique<RecordingView>(form);
+    last = view.get();
+    return view;
+  }
+  RecordingView* last = nullptr;
+};
+
+struct FullWindow {
+  RecordingViews views;
+  platform::ServiceScope<platform::ViewFactory> scope{&views};
+  std::shared_ptr<app::Main> main;
+
+  FullWindow() {
+    const std::filesystem::path settings = std::filesystem::temp_directory_path() / "tarnwick-bench.ini";
+    std::filesystem::remove(settings);
+    platform::SetProfileFileOverride(settings.string());
+    main = std::make_shared<app::Main>();
+    main->Show();
+    main->Command1->Click();  // the full layout, every read-out in view
+    views.last->Repaint();
+  }
+  ~FullWindow() { main->Unload(); }
+};
 
 void BM_ClockTick(benchmark::State& state) {
-  auto main = FullWindow();
+  FullWindow window;
   for (auto _ : state) {
-    main->nTicks = 0;  // a tick that only advances the clock
-    main->RunTicks(1);
+    window.main->nTicks = 0;  // a tick that only advances the clock
+    window.main->RunTicks(1);
+    window.views.last->Repaint();
   }
 }
 BENCHMARK(BM_ClockTick);
 
 void BM_TickWithMemoryRefresh(benchmark::State& state) {
-  auto main = FullWindow();
+  FullWindow window;
   for (auto _ : state) {
-    main->nTicks = 2;  // the third tick: clock, seven readings, six read-outs, four meters
-    main->RunTicks(1);
+    window.main->nTicks = 2;  // the third tick: clock, seven readings, six read-outs, four meters
+    window.main->RunTicks(1);
+    window.views.last->Repaint();
   }
 }
 BENCHMARK(BM_TickWithMemoryRefresh);
 
 void BM_ComposeWindow(benchmark::State& state) {
-  auto main = FullWindow();
-  for (auto _ : state) benchmark::DoNotOptimize(platform::ComposeForm(*main));
+  FullWindow window;
+  for (auto _ : state) benchmark::DoNotOptimize(platform::ComposeForm(*window.main));
 }
 BENCHMARK(BM_ComposeWindow);
 
-void BM_ToolkitClockRepaint(benchmark::State& state) {
+void ToolkitClockPaint(benchmark::State& state, QLCDNumber::SegmentStyle style) {
   platform::EnsureGuiApplication();
   QLCDNumber clock(8);
-  clock.setSegmentStyle(QLCDNumber::Flat);
+  clock.setSegmentStyle(style);
   clock.resize(113, 21);
   QImage image(113, 21, QImage::Format_RGB32);
   int second = 0;
@@ -66,12 +136,14 @@ void BM_ToolkitClockRepaint(benchmark::State& state) {
     benchmark::DoNotOptimize(image.constBits());
   }
 }
-BENCHMARK(BM_ToolkitClockRepaint);
+BENCHMARK_CAPTURE(ToolkitClockPaint, Flat, QLCDNumber::Flat);
+BENCHMARK_CAPTURE(ToolkitClockPaint, Filled, QLCDNumber::Filled);
 
 constexpr bench_support::Comparison kComparisons[] = {
-    {"BM_ClockTick", "BM_ToolkitClockRepaint"},
-    {"BM_TickWithMemoryRefresh", "BM_ToolkitClockRepaint"},
-    {"BM_ComposeWindow", "BM_ToolkitClockRepaint"},
+    {"ToolkitClockPaint/Flat", "BM_ClockTick", "at least 10x"},
+    {"ToolkitClockPaint/Filled", "BM_ClockTick", "at least 10x"},
+    {"BM_TickWithMemoryRefresh", "ToolkitClockPaint/Flat"},
+    {"BM_ComposeWindow", "ToolkitClockPaint/Flat"},
 };
 
 }  // namespace

@@ -1,7 +1,12 @@
 // The message sign's hot path, the scroll tick, against a plain copy of the
-// display's pixels and against drawing a whole caption, in one run; the table
-// printed at the end gives the ratios.
+// display's pixels and against drawing a whole caption, in one run; and the
+// colour change against five plain copies of the character set's picture,
+// with the page faults it takes once warm. The table printed at the end gives
+// the ratios.
 #include <benchmark/benchmark.h>
+#include <sys/resource.h>
+
+#include <cstring>
 
 #include <cstdio>
 #include <map>
@@ -51,6 +56,22 @@ void PlainCopy(benchmark::State& state) {
   }
 }
 
+// One plain copy of the character set's 345 x 136 picture, row by row.
+void PlainCopyOfTheSet(benchmark::State& state) {
+  platform::Image source(345, 136, 0x00C0C0C0), target(345, 136);
+  for (auto _ : state) {
+    for (int y = 0; y < 136; ++y) std::memcpy(target.Row(y), source.Row(y), 345 * sizeof(std::uint32_t));
+    benchmark::DoNotOptimize(target.Row(0));
+    benchmark::ClobberMemory();
+  }
+}
+
+long MinorFaults() {
+  rusage usage{};
+  getrusage(RUSAGE_SELF, &usage);
+  return usage.ru_minflt;
+}
+
 // One tick of scrolling as the timer gives it: Animate with the next step.
 void ScrollStep(benchmark::State& state) {
   Sign sign(0);
@@ -84,15 +105,20 @@ void Clear(benchmark::State& state) {
 void ColourChange(benchmark::State& state) {
   Sign sign(0);
   bool red = false;
+  for (int warm = 0; warm < 2; ++warm) sign.display->ForeColor((red = !red) ? 0x000000FF : 0x00FFFFFF);
+  const long faults = MinorFaults();
   for (auto _ : state) {
     sign.display->ForeColor((red = !red) ? 0x000000FF : 0x00FFFFFF);
     benchmark::ClobberMemory();
   }
+  state.counters["faults"] =
+      benchmark::Counter(static_cast<double>(MinorFaults() - faults), benchmark::Counter::kAvgIterations);
 }
 
 // Registered by hand so each name is exactly the one the ratio table looks up.
 void RegisterAll() {
   benchmark::RegisterBenchmark("PlainCopy/345x27", PlainCopy);
+  benchmark::RegisterBenchmark("PlainCopy/345x136", PlainCopyOfTheSet);
   benchmark::RegisterBenchmark("ScrollStep/115columns", ScrollStep);
   benchmark::RegisterBenchmark("StaticCaption/19chars", StaticCaption);
   benchmark::RegisterBenchmark("Cls/115columns", Clear);
@@ -104,6 +130,7 @@ constexpr bench_support::Comparison kComparisons[] = {
     {"ScrollStep/115columns", "StaticCaption/19chars"},
     {"Cls/115columns", "StaticCaption/19chars"},
     {"StaticCaption/19chars", "PlainCopy/345x27"},
+    {"PrepareCharacterSet/ForeColor", "PlainCopy/345x136", "within 3x of five", 5},
     {"PrepareCharacterSet/ForeColor", "PlainCopy/345x27"},
     {"PrepareCharacterSet/ForeColor", "ScrollStep/115columns"},
 };
