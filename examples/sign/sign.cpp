@@ -1,5 +1,6 @@
 // tarnwick-sign: a window holding one dot-matrix message sign, or, with
-// --screenshot, the sign after a number of ticks saved as a picture.
+// --screenshot, the sign after a number of ticks saved as a picture, or, with
+// --record, the sign tick by tick as an animated picture.
 #include <charconv>
 #include <cstdint>
 #include <cstdlib>
@@ -12,11 +13,14 @@
 
 #include "automation/AutomationError.h"
 #include "examples/sign/SignCaption.h"
+#include "examples/sign/SignRecorder.h"
 #include "msgdisplay/CElectronicDisplay.h"
 #include "msgdisplay/frmElectronicDisplay.h"
 #include "platform/forms/App.h"
 #include "platform/forms/Form.h"
 #include "platform/forms/PictureBox.h"
+#include "platform/forms/Recorders.h"
+#include "platform/picture/AnimatedPictureWriter.h"
 #include "platform/qt/GuiApplication.h"
 #include "platform/qt/StartUp.h"
 #include "platform/raster/Image.h"
@@ -42,7 +46,16 @@ constexpr const char* kUsage =
     "  --columns N           dot columns of the sign, 1 to 10000, 2 or more with a 3-D border (default 115)\n"
     "  --border none|flat|3d the picture box's border (default none)\n"
     "  --screenshot FILE     run without a display: run K ticks at once and save the sign's inside as PNG\n"
-    "  --ticks K             ticks of the scroll timer before the screenshot, 0 to 100000000 (default 0)\n"
+    "  --record FILE         run without a display and record the sign's inside as an animated picture,\n"
+    "                        FILE ending in .gif or .webp (lossless): a frame after every tick of the sign's\n"
+    "                        timers, each shown until the next tick, so it plays at the sign's own speed;\n"
+    "                        it loops for ever. Many viewers play delays under 20 ms (an --interval below\n"
+    "                        20; effects 5, 9, 13, 17, 19, 21, 23, 25, 27, 29, 31 and 33) slower than written\n"
+    "  --until-finished      with --record, the default: one showing as the window plays it, up to the\n"
+    "                        completion notice 2 s after the effect has finished or the caption has scrolled\n"
+    "                        through once\n"
+    "  --ticks K             ticks of the scroll timer before the screenshot, or recorded with --record (a sign\n"
+    "                        that stops sooner holds its last picture 2 s), 0 to 100000000 (default 0)\n"
     "  --help                show this help and exit\n"
     "\n"
     "Exit status: 0 success; 1 a failure while doing the job (a picture that cannot be written);\n"
@@ -60,8 +73,14 @@ struct Options {
   int columns = 115;
   int border = 0;  // 0 none, 1 flat, 2 three-dimensional
   std::string screenshot;
+  std::string record;
+  bool untilFinished = false;
   long ticks = 0;
+  bool ticksGiven = false;
 };
+
+// How long the window holds a finished display before it shows it again.
+constexpr std::int64_t kHoldMs = 2000;
 
 template <typename T>
 std::optional<T> Number(std::string_view text, long long low, long long high, int base = 10) {
@@ -94,6 +113,10 @@ std::optional<Options> Parse(int argc, char** argv) {
   constexpr long long kShortMax = std::numeric_limits<std::int16_t>::max();
   for (int i = 1; i < argc; ++i) {
     const std::string_view option = argv[i];
+    if (option == "--until-finished") {
+      options.untilFinished = true;
+      continue;
+    }
     if (i + 1 >= argc) {
       std::cerr << "tarnwick-sign: option '" << option << "' needs a value or is unknown\n";
       return std::nullopt;
@@ -128,8 +151,12 @@ std::optional<Options> Parse(int argc, char** argv) {
     } else if (option == "--screenshot") {
       options.screenshot = value;
       good = !value.empty();
+    } else if (option == "--record") {
+      options.record = value;
+      good = !value.empty();
     } else if (option == "--ticks") {
       take(Number<long>(value, 0, 100000000), options.ticks);
+      options.ticksGiven = true;
     } else {
       std::cerr << "tarnwick-sign: unknown option '" << option << "'\n";
       return std::nullopt;
@@ -143,6 +170,20 @@ std::optional<Options> Parse(int argc, char** argv) {
     std::cerr << "tarnwick-sign: a 3-D border needs at least 2 dot columns\n";
     return std::nullopt;
   }
+  if (!options.record.empty() && !platform::AnimatedPictureWriter::FormatOf(options.record)) {
+    std::cerr << "tarnwick-sign: cannot record '" << options.record << "': the formats are "
+              << platform::AnimatedPictureWriter::Formats() << '\n';
+    return std::nullopt;
+  }
+  const char* clash = nullptr;
+  if (!options.record.empty() && !options.screenshot.empty()) clash = "--record and --screenshot do not go together";
+  if (options.untilFinished && options.ticksGiven) clash = "--until-finished and --ticks do not go together";
+  if (options.untilFinished && options.record.empty()) clash = "--until-finished needs --record";
+  if (clash) {
+    std::cerr << "tarnwick-sign: " << clash << '\n';
+    return std::nullopt;
+  }
+  if (!options.record.empty() && !options.ticksGiven) options.untilFinished = true;
   return options;
 }
 
@@ -196,6 +237,30 @@ platform::Image Render(Sign& sign, const Options& options) {
   return sign.box->PersistentImage();
 }
 
+// The sign on a manual scheduler, every tick a frame. Until finished, it runs
+// as the window runs it, with the notice on, and ends when the notice comes.
+void Record(Sign& sign, const Options& options) {
+  platform::ManualScheduler scheduler;
+  platform::ServiceScope<platform::Scheduler> useScheduler(&scheduler);
+  sign = MakeSign(options);
+  bool finished = false;
+  if (options.untilFinished) {
+    sign.form->RegisterRoutine("DorvelElectronicDisplay_Finished", [&finished](std::span<automation::Variant>) {
+      finished = true;
+      return automation::Variant();
+    });
+    sign.display->NotifyDelay(static_cast<std::int16_t>(kHoldMs / 1000));
+    sign.display->NotifyWhenFinished(true);
+  }
+  ShowCaption(*sign.display, options);
+  SignRecorder recorder(*sign.box, scheduler, options.record);
+  while (!finished && (options.untilFinished || recorder.Steps() < options.ticks) && recorder.Step()) {
+  }
+  const std::optional<std::int64_t> due = scheduler.NextDue();
+  recorder.Finish(finished ? scheduler.Now() : due ? *due : scheduler.Now() + kHoldMs);
+  sign.display->Shutdown();
+}
+
 // In the window the sign goes on: each finished display calls the form back
 // and the caption is shown again two seconds later.
 std::shared_ptr<platform::Form> Show(Sign& sign, const Options& options) {
@@ -209,7 +274,7 @@ std::shared_ptr<platform::Form> Show(Sign& sign, const Options& options) {
     if (auto shown = display.lock()) shown->Shutdown();
     platform::App::End();
   };
-  sign.display->NotifyDelay(2);
+  sign.display->NotifyDelay(static_cast<std::int16_t>(kHoldMs / 1000));
   sign.display->NotifyWhenFinished(true);
   ShowCaption(*sign.display, options);
   sign.form->Show();
@@ -236,6 +301,7 @@ int main(int argc, char** argv) {
   startUp.program = "tarnwick-sign";
   if (!options->screenshot.empty()) startUp.screenshot = options->screenshot;
   startUp.render = [&] { return Render(sign, *options); };
+  if (!options->record.empty()) startUp.headless = [&] { Record(sign, *options); };
   startUp.show = [&] { return Show(sign, *options); };
   const int status = platform::Start(startUp);
   if (sign.display) sign.display->Shutdown();

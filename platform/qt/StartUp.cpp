@@ -80,6 +80,13 @@ int Screenshot(const StartUp& startUp) {
   return ExitStatus::kSuccess;
 }
 
+int Headless(const StartUp& startUp) {
+  setenv("QT_QPA_PLATFORM", "offscreen", 1);
+  InstallRasterServices();
+  startUp.headless();
+  return ExitStatus::kSuccess;
+}
+
 int Window(const StartUp& startUp) {
   if (const auto problem = DisplayProblem()) {
     std::cerr << startUp.program << ": " << *problem << '\n';
@@ -98,6 +105,7 @@ int Window(const StartUp& startUp) {
 
 int Start(const StartUp& startUp) {
   try {
+    if (startUp.headless) return Headless(startUp);
     return startUp.screenshot ? Screenshot(startUp) : Window(startUp);
   } catch (const automation::AutomationError& error) {
     std::cerr << startUp.program << ": " << error.Description() << '\n';

@@ -27,6 +27,9 @@ struct StartUp {
   // ".bmp"). Without one: show() builds and shows the window.
   std::optional<std::string> screenshot;
   std::function<Image()> render;
+  // Set, it runs in place of both on the offscreen platform with the headless
+  // services: work without a display that writes its own files (a recording).
+  std::function<void()> headless;
   // Returns the program's main form. SIGTERM, SIGINT and SIGHUP ask it to
   // close as the window manager does: its onCloseRequest runs, or, with none,
   // it unloads and the system ends.
