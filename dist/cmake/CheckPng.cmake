@@ -1,0 +1,15 @@
+# cmake -DFILE=picture.png -DWIDTH=w -DHEIGHT=h -P CheckPng.cmake
+# Fails unless FILE is a PNG of that size (read from its header).
+file(SIZE ${FILE} size)
+if(size LESS 33)
+  message(FATAL_ERROR "${FILE}: ${size} bytes is no PNG")
+endif()
+file(READ ${FILE} signature LIMIT 8 HEX)
+file(READ ${FILE} header OFFSET 16 LIMIT 8 HEX)
+string(SUBSTRING ${header} 0 8 w)
+string(SUBSTRING ${header} 8 8 h)
+math(EXPR w "0x${w}")
+math(EXPR h "0x${h}")
+if(NOT signature STREQUAL "89504e470d0a1a0a" OR NOT w EQUAL WIDTH OR NOT h EQUAL HEIGHT)
+  message(FATAL_ERROR "${FILE}: ${w} x ${h} (signature ${signature}), expected a ${WIDTH} x ${HEIGHT} PNG")
+endif()
