@@ -38,6 +38,8 @@ function(tarnwick_sdk_component name)
     elseif(link MATCHES "^(tarnwick|platform)_")
       # A second, static copy of a layer would split its state in two.
       message(FATAL_ERROR "${ARG_FROM} links ${link}: declare it as an SDK component before ${name}")
+    elseif(link MATCHES "::" AND NOT TARGET ${link})
+      message(FATAL_ERROR "${ARG_FROM} links ${link}, which dist/ cannot see: make it GLOBAL where it is imported")
     elseif(link)
       target_link_libraries(${target} PRIVATE ${link})
     endif()
