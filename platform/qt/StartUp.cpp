@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdio>
 #include <csignal>
 #include <cstdlib>
 #include <exception>
@@ -98,7 +99,15 @@ int Window(const StartUp& startUp) {
   if (!CatchEndingSignals(form)) std::cerr << startUp.program << ": signals end the program without saving\n";
   const std::shared_ptr<Form> shown = startUp.show();
   *form = shown;
-  return RunEventLoop();
+  const int status = RunEventLoop();
+  // A message box or dialog leaves caches of Qt's own that are torn down at
+  // exit before the application object, whose destructor then reaches into
+  // them and crashes (a failed save would end with a signal, not status 1).
+  // Everything the program keeps is written by now, so it ends here.
+  std::cout.flush();
+  std::cerr.flush();
+  std::fflush(nullptr);
+  std::_Exit(status);
 }
 
 }  // namespace

@@ -173,6 +173,23 @@ TEST_F(MonitorOnDesktop, EveryWayOfEndingSavesThePlaceAndExitsWithZero) {
   }
 }
 
+// A save that cannot be done (its folder is gone) is shown in a message box;
+// once that is answered the program ends with 1, having said the same on
+// standard error.
+TEST_F(MonitorOnDesktop, AFailedSaveIsShownAndEndsWithOne) {
+  settings_ = folder_.path() + "/gone/Tarnwick.ini";
+  ASSERT_FALSE(StartMonitor().empty()) << Output();
+  kill(monitor_.pid, SIGTERM);
+  const std::string box = ProgramWindow(*session_, "Tarnwick").WaitForId(true);
+  ASSERT_FALSE(box.empty()) << Output();
+  session_->Tool({"xdotool", "windowactivate", "--sync", box, "key", "Return"});
+  EXPECT_EQ(Ended(), 1) << Output();
+  EXPECT_NE(Output().find("tarnwick: Cannot save the window settings to " + settings_ + ": No such file or directory."),
+            std::string::npos)
+      << Output();
+  EXPECT_FALSE(fs::exists(folder_.path() + "/gone"));
+}
+
 TEST_F(MonitorOnDesktop, OnTopChangesTheSameWindowAndThereIsNoMaximize) {
   const std::string id = StartMonitor();
   ASSERT_FALSE(id.empty()) << Output();
