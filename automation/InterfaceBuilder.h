@@ -69,7 +69,26 @@ class InterfaceBuilder {
     return *this;
   }
 
-  InterfaceInfo Build() { return std::move(info_); }
+  // The result type of the method added last (Empty: it returns nothing).
+  InterfaceBuilder& Returns(VariantType type) {
+    info_.members.back().type = type;
+    return *this;
+  }
+
+  // Members given no DISPID (the platform's own controls) get one per name,
+  // counting from 1 in slot order, so dispatch by DISPID reaches each of them.
+  InterfaceInfo Build() {
+    DispId next = 1;
+    for (std::size_t i = 0; i < info_.members.size(); ++i) {
+      MemberInfo& member = info_.members[i];
+      if (member.dispId != 0) continue;
+      for (std::size_t j = 0; j < i; ++j) {
+        if (NamesEqual(info_.members[j].name, member.name)) member.dispId = info_.members[j].dispId;
+      }
+      if (member.dispId == 0) member.dispId = next++;
+    }
+    return std::move(info_);
+  }
 
  private:
   static T& Cast(Object& self) { return dynamic_cast<T&>(self); }

@@ -48,8 +48,10 @@ void AddSurfaceMembers(Builder& b) {
       .SetRef("Picture", [](T& s, const Variant& v) { s.Picture(std::dynamic_pointer_cast<StdPicture>(v.ToObject())); })
       .Method("TextWidth", {{"Str", VariantType::String}},
               [](T& s, std::span<Variant> a) { return Variant(static_cast<float>(s.TextWidth(a[0].ToString()))); })
+      .Returns(VariantType::Single)
       .Method("TextHeight", {{"Str", VariantType::String}},
               [](T& s, std::span<Variant> a) { return Variant(static_cast<float>(s.TextHeight(a[0].ToString()))); })
+      .Returns(VariantType::Single)
       .Method("Print", {{"Text", VariantType::String, true}},
               [](T& s, std::span<Variant> a) {
                 s.Print(a.empty() || a[0].IsMissing() ? std::string() : a[0].ToString());
@@ -63,6 +65,7 @@ void AddSurfaceMembers(Builder& b) {
               [](T& s, std::span<Variant> a) {
                 return Variant(static_cast<std::int32_t>(s.Point(Arg(a, 0), Arg(a, 1))));
               })
+      .Returns(VariantType::Long)
       // Line x1, y1, x2, y2, colour[, "B" | "BF"]: the absolute form by name.
       .Method("Line",
               {{"X1", VariantType::Single}, {"Y1", VariantType::Single}, {"X2", VariantType::Single},
