@@ -7,6 +7,7 @@
 #include <string_view>
 
 #include "app/Main.h"
+#include "bus/AutomationServer.h"
 #include "platform/forms/Compose.h"
 #include "platform/os/PrivateProfile.h"
 #include "platform/qt/GuiApplication.h"
@@ -18,6 +19,7 @@ namespace {
 
 constexpr const char* kUsage =
     "Usage: tarnwick [--settings FILE] [--screenshot FILE [--ticks N] | --probe]\n"
+    "       tarnwick --automation [--no-window] [--allow-dialogs]\n"
     "Shows the Tarnwick 95 memory monitor window.\n"
     "\n"
     "  --settings FILE    keep the window's place in FILE instead of ~/.config/Tarnwick.ini\n"
@@ -28,6 +30,13 @@ constexpr const char* kUsage =
     "                     0 to 999999\n"
     "  --probe            print the seven memory readings and the six identification\n"
     "                     texts, one per line, and exit\n"
+    "  --automation       also serve the display classes C3D, CLCD and CElectronicDisplay\n"
+    "                     to other programs on the D-Bus session bus, under the name\n"
+    "                     org.tarnwick.Tarnwick95 (exits with 1 if another server has it)\n"
+    "  --no-window        with --automation: serve without the monitor window; without a\n"
+    "                     display, forms of clients are off-screen (read them as images)\n"
+    "  --allow-dialogs    with --automation: let remote calls open the modal colour and\n"
+    "                     font dialogs (while one is open, every client waits)\n"
     "  --help             show this help and exit\n"
     "  --version          show the version and exit\n"
     "\n"
@@ -39,6 +48,9 @@ struct Options {
   std::optional<std::string> screenshot;
   std::optional<int> ticks;
   bool probe = false;
+  bool automation = false;
+  bool noWindow = false;
+  bool allowDialogs = false;
 };
 
 int UsageError(const std::string& message) {
@@ -72,6 +84,12 @@ int main(int argc, char** argv) {
       return 0;
     } else if (option == "--probe") {
       options.probe = true;
+    } else if (option == "--automation") {
+      options.automation = true;
+    } else if (option == "--no-window") {
+      options.noWindow = true;
+    } else if (option == "--allow-dialogs") {
+      options.allowDialogs = true;
     } else if (option == "--settings" && hasValue) {
       options.settings = argv[++i];
     } else if (option == "--screenshot" && hasValue) {
@@ -89,12 +107,29 @@ int main(int argc, char** argv) {
   if (options.settings && options.settings->empty()) return UsageError("--settings needs a file name, not \"\"");
   if (options.ticks && !options.screenshot) return UsageError("--ticks goes with --screenshot");
   if (options.probe && options.screenshot) return UsageError("--probe and --screenshot exclude each other");
+  if ((options.noWindow || options.allowDialogs) && !options.automation)
+    return UsageError("--no-window and --allow-dialogs go with --automation");
+  if (options.automation && (options.probe || options.screenshot))
+    return UsageError("--automation excludes --probe and --screenshot");
 
   if (options.probe) {
     modSystemInfo::PrintProbe(std::cout);
     return 0;
   }
   if (options.settings) platform::SetProfileFileOverride(*options.settings);
+
+  if (options.automation) {
+    bus::ServerOptions server;
+    server.allowDialogs = options.allowDialogs;
+    if (!options.noWindow) {
+      server.openWindow = [] {
+        auto main = std::make_shared<app::Main>();
+        main->Show();
+        return std::static_pointer_cast<void>(main);
+      };
+    }
+    return bus::RunAutomationServer(server);
+  }
 
   std::shared_ptr<app::Main> main;
   platform::StartUp startUp;

@@ -1,0 +1,83 @@
+#include "bus/AutomationServer.h"
+
+#include <QDBusConnection>
+#include <QDBusError>
+#include <cstdlib>
+#include <iostream>
+
+#include "bus/BusAddress.h"
+#include "bus/BusDialogs.h"
+#include "bus/BusErrorReporter.h"
+#include "bus/BusMessageBoxes.h"
+#include "bus/BusScheduler.h"
+#include "bus/BusServer.h"
+#include "effects3d/C3D.h"
+#include "lcd/CLCD.h"
+#include "msgdisplay/CElectronicDisplay.h"
+#include "platform/forms/Services.h"
+#include "platform/qt/DesktopServices.h"
+#include "platform/qt/DisplayProbe.h"
+#include "platform/qt/RasterServices.h"
+
+namespace bus {
+
+namespace {
+
+constexpr const char* kConnectionName = "tarnwick-automation";
+
+int Fail(const std::string& message) {
+  std::cerr << "tarnwick: " << message << std::endl;
+  return 1;
+}
+
+}  // namespace
+
+int RunAutomationServer(const ServerOptions& options) {
+  const std::string address = SessionBusAddress(std::getenv("DBUS_SESSION_BUS_ADDRESS"), std::getenv("XDG_RUNTIME_DIR"));
+  if (auto refused = RefuseNonLocalAddress(address)) return Fail(*refused);
+
+  // Qt aborts when it cannot open a display, so the window's is checked first.
+  if (options.openWindow) {
+    if (auto problem = platform::DisplayProblem()) {
+      std::cerr << "tarnwick: " << *problem << " (use --automation --no-window to serve without the window)\n";
+      return 2;
+    }
+  }
+  platform::InstallDesktopServices();
+  platform::InstallRasterServices();
+  lcd::CLCD::Register();
+  effects3d::C3D::Register();
+  msgdisplay::CElectronicDisplay::Register();
+
+  int status = 1;
+  {
+    QDBusConnection connection = QDBusConnection::connectToBus(QString::fromStdString(address), QLatin1String(kConnectionName));
+    if (!connection.isConnected()) return Fail("cannot connect to the session bus: " + connection.lastError().message().toStdString());
+
+    BusServer server(connection);
+    BusScheduler scheduler(server);
+    BusMessageBoxes boxes(server);
+    BusDialogs dialogs(server, options.allowDialogs);
+    BusErrorReporter reporter(server, boxes);
+    platform::ServiceScope<platform::Scheduler> schedulerScope(&scheduler);
+    platform::ServiceScope<platform::MessageBoxService> boxesScope(&boxes);
+    platform::ServiceScope<platform::ErrorReporter> reporterScope(&reporter);
+    // In-process callers keep the desktop's dialogs.
+    platform::DialogService* desktopDialogs = platform::Services::Install(static_cast<platform::DialogService*>(&dialogs));
+    dialogs.Fallback(desktopDialogs);
+    struct RestoreDialogs {
+      platform::DialogService* previous;
+      ~RestoreDialogs() { platform::Services::Install(previous); }
+    } restoreDialogs{desktopDialogs};
+    QString error;
+    if (!server.Start(error)) return Fail(error.toStdString());
+    std::shared_ptr<void> window = options.openWindow ? options.openWindow() : nullptr;
+    status = platform::RunEventLoop();
+    window.reset();
+    server.Stop();
+  }
+  QDBusConnection::disconnectFromBus(QLatin1String(kConnectionName));
+  return status;
+}
+
+}  // namespace bus

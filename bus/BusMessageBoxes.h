@@ -1,0 +1,24 @@
+#pragma once
+// Message boxes that never stop the server: each is written to standard
+// error, shown without modality when there is a screen (a few at a time),
+// and signalled as MessageBox(prompt, flags, title) from the remote object
+// that raised it. The call that raised it returns at once, answered OK.
+#include <string>
+
+#include "platform/forms/Services.h"
+
+namespace bus {
+
+class BusServer;
+
+class BusMessageBoxes : public platform::MessageBoxService {
+ public:
+  explicit BusMessageBoxes(BusServer& server) : server_(server) {}
+  int Show(const std::string& prompt, int flags, const std::string& title) override;
+
+ private:
+  BusServer& server_;
+  int open_ = 0;
+};
+
+}  // namespace bus
