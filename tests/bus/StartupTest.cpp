@@ -1,0 +1,93 @@
+// Starting the server: one per bus, local sockets only, by activation, and a
+// monitor without --automation stays off the bus.
+#include <QDBusConnectionInterface>
+#include <QFile>
+#include <QThread>
+#include <gtest/gtest.h>
+
+#include "PrivateBus.h"
+#include "bus/BusAddress.h"
+
+namespace {
+
+using namespace bus_test;
+
+const QString kFactory = QStringLiteral("org.tarnwick.Tarnwick95.Factory");
+
+TEST(BusAddress, OnlyLocalSocketsAreAccepted) {
+  struct Case {
+    const char* address;
+    bool accepted;
+  };
+  const Case cases[] = {
+      {"unix:path=/run/user/1000/bus", true},
+      {"unix:abstract=/tmp/dbus-x,guid=0123", true},
+      {"unix:path=/tmp/a;unix:abstract=b", true},
+      {"tcp:host=127.0.0.1,port=4444", false},
+      {"unix:path=/tmp/a;tcp:host=localhost,port=1", false},
+      {"nonce-tcp:host=localhost,port=1", false},
+      {"unixexec:path=/bin/sh", false},
+      {"autolaunch:", false},
+      {"unix:guid=0123", false},
+      {"unix:path=", false},
+      {"", false},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(!bus::RefuseNonLocalAddress(c.address).has_value(), c.accepted) << c.address;
+  }
+}
+
+class BusStartup : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    if (!bus.Missing().isEmpty()) GTEST_SKIP() << bus.Missing().toStdString();
+  }
+  PrivateBus bus;
+};
+
+TEST_F(BusStartup, ASecondServerFindsTheNameTakenAndExitsWithOne) {
+  ASSERT_TRUE(bus.StartServer());
+  QByteArray errors;
+  EXPECT_EQ(bus.Run(QLatin1String(TARNWICK_BINARY), {QStringLiteral("--automation"), QStringLiteral("--no-window")}, &errors), 1);
+  EXPECT_TRUE(errors.contains("org.tarnwick.Tarnwick95 is taken")) << errors.toStdString();
+  EXPECT_EQ(Call(bus.Client(), QLatin1String(kRoot), kFactory, QStringLiteral("Objects")).type(), QDBusMessage::ReplyMessage);
+}
+
+TEST_F(BusStartup, ATcpBusAddressIsRefusedAtStartUp) {
+  QProcessEnvironment environment = bus.Environment();
+  environment.insert(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"), QStringLiteral("tcp:host=127.0.0.1,port=1;") + bus.Address());
+  QByteArray errors;
+  EXPECT_EQ(bus.Run(QLatin1String(TARNWICK_BINARY), {QStringLiteral("--automation"), QStringLiteral("--no-window")}, &errors,
+                    environment),
+            1);
+  EXPECT_TRUE(errors.contains("'tcp'")) << errors.toStdString();
+}
+
+TEST_F(BusStartup, AClientsFirstCallStartsTheServerThroughActivation) {
+  bus.AddActivationFile();
+  const QString lcd = CreateObject(bus.Client(), QStringLiteral("Tarnwick.CLCD"), false);
+  EXPECT_TRUE(lcd.startsWith(QLatin1String(kRoot))) << lcd.toStdString();
+  EXPECT_TRUE(bus.Client().interface()->isServiceRegistered(QLatin1String(kService)));
+
+  // The file the install rules put in place names the installed server the same way.
+  QFile installed(QStringLiteral(TARNWICK_SOURCE_DIR "/bus/org.tarnwick.Tarnwick95.service.in"));
+  ASSERT_TRUE(installed.open(QIODevice::ReadOnly));
+  const QByteArray text = installed.readAll();
+  EXPECT_TRUE(text.contains("Name=org.tarnwick.Tarnwick95\n"));
+  EXPECT_TRUE(text.contains("/tarnwick --automation --no-window\n"));
+}
+
+// No connection of the monitor shows up on the bus while it renders.
+TEST_F(BusStartup, AMonitorWithoutAutomationNeverConnects) {
+  SignalLog log;
+  ASSERT_TRUE(bus.Client().connect(QStringLiteral("org.freedesktop.DBus"), QStringLiteral("/org/freedesktop/DBus"),
+                                   QStringLiteral("org.freedesktop.DBus"), QStringLiteral("NameOwnerChanged"), &log,
+                                   SLOT(Record(QDBusMessage))));
+  const QString picture = bus.Folder() + QStringLiteral("/monitor.png");
+  EXPECT_EQ(bus.Run(QLatin1String(TARNWICK_BINARY), {QStringLiteral("--screenshot"), picture}), 0);
+  log.WaitFor(QStringLiteral("none"), 300);
+  EXPECT_TRUE(log.seen.empty()) << log.seen.size() << " names came and went";
+  EXPECT_TRUE(QFile::exists(picture));
+}
+
+}  // namespace
