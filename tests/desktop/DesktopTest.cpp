@@ -213,6 +213,31 @@ TEST_F(MonitorOnDesktop, OnTopChangesTheSameWindowAndThereIsNoMaximize) {
 
 // A place the user gave the window is where the next run shows it, whatever
 // the device pixel ratio.
+// A place that no screen shows (a monitor since unplugged) comes onto the
+// screen at the window's own size, at either scale.
+TEST_F(MonitorOnDesktop, APlaceOffEveryScreenComesOntoTheScreen) {
+  for (const int scale : {1, 2}) {
+    SCOPED_TRACE("QT_SCALE_FACTOR=" + std::to_string(scale));
+    WriteSettings("[Tarnwick]\nTop=1500\nLeft=90000\nHeight=2940\nWidth=3645\nOnTop=0\n");
+    const std::string id = StartMonitor({{"QT_SCALE_FACTOR", std::to_string(scale)}});
+    ASSERT_FALSE(id.empty()) << Output();
+    // The client area (225 x 169 pixels at scale 1) lies wholly on the 1280 x 1024 screen.
+    EXPECT_TRUE(Eventually(
+        [&] {
+          const auto [x, y] = window().Corner(id);
+          return x >= 0 && y >= 0 && x + 225 * scale <= 1280 && y + 169 * scale <= 1024;
+        },
+        5s))
+        << window().Corner(id).first << "," << window().Corner(id).second;
+    CloseByWindowManager(id);
+    ASSERT_EQ(Ended(), 0) << Output();
+    const int left = std::stoi(Key(Settings(), "Left").value_or("-1"));
+    EXPECT_GE(left, 0) << Settings();
+    EXPECT_LE(left, 1280 * 15 / scale - 3645) << Settings();
+    EXPECT_EQ(Key(Settings(), "Width"), "3645");
+  }
+}
+
 TEST_F(MonitorOnDesktop, APlaceComesBackToTheSamePointOnTheScreen) {
   for (const char* scale : {"1", "2"}) {
     SCOPED_TRACE(std::string("QT_SCALE_FACTOR=") + scale);
@@ -312,6 +337,8 @@ TEST(Programs, UsageErrorsExitWithTwoAndEachHelpStatesTheConvention) {
       {kSign, {"--effect", "-1"}, "'-1' for --effect"},
       {kSign, {"--ticks", "100000001"}, "'100000001' for --ticks"},
       {kMonitor, {"--screenshot", "never.png", "--ticks", "1000000"}, "0 to 999999"},
+      // An empty name would otherwise mean the user's real settings file.
+      {kMonitor, {"--settings", ""}, "--settings needs a file name"},
       {kGallery, {"--no-such-option"}, "unknown option"},
   };
   for (const Case& c : cases) {
