@@ -71,7 +71,7 @@ class QtFormView : public FormView {
     if (window_) window_->update();
   }
   void InvalidateRect(int x, int y, int width, int height) override {
-    if (window_) window_->update(x, y, width, height);
+    if (window_) window_->UpdateFormRect(x, y, width, height);
   }
   void GeometryChanged() override {
     if (window_) window_->ApplyGeometry();

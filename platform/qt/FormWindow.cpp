@@ -1,13 +1,20 @@
 #include "platform/qt/FormWindow.h"
 
 #include <QCloseEvent>
+#include <QColor>
 #include <QIcon>
 #include <QImage>
 #include <QMouseEvent>
 #include <QPaintEvent>
 #include <QPainter>
 #include <QPixmap>
+#include <QScreen>
+#include <QShowEvent>
+#include <QTransform>
 #include <QWindow>
+
+#include <algorithm>
+#include <cmath>
 
 #include "automation/AutomationError.h"
 #include "platform/forms/CommandButton.h"
@@ -48,7 +55,9 @@ void FormWindow::ApplyGeometry() {
   applyingGeometry_ = true;
   setWindowTitle(QString::fromStdString(form_.Caption()));
   if (auto icon = form_.Icon()) setWindowIcon(QIcon(QPixmap::fromImage(ToQImage(icon->GetImage()))));
-  setFixedSize(form_.ClientPixelWidth(), form_.ClientPixelHeight());
+  const double points = 1 / FormPixelsPerPoint();
+  setFixedSize(static_cast<int>(std::ceil(form_.ClientPixelWidth() * points)),
+               static_cast<int>(std::ceil(form_.ClientPixelHeight() * points)));
   const QPoint target(PixelsFromTwips(form_.Left()), PixelsFromTwips(form_.Top()));
   if (target != placed_) {
     placed_ = target;
@@ -75,6 +84,11 @@ void FormWindow::ApplyOnTop(bool onTop) {
 // memory stays idle after the first whole-window paint.
 void FormWindow::paintEvent(QPaintEvent* event) {
   QPainter painter(this);
+  const double ratio = painter.device()->devicePixelRatio();
+  if (ratio != WholeScale(ratio)) {
+    PaintAtWholeScale(painter, event->region(), ratio);
+    return;
+  }
   for (const QRect& part : event->region()) {
     const QRect exposed = part.intersected(rect());
     if (exposed.isEmpty()) continue;
@@ -92,9 +106,67 @@ void FormWindow::paintEvent(QPaintEvent* event) {
   }
 }
 
+int FormWindow::WholeScale(double ratio) { return std::max(1, static_cast<int>(std::lround(ratio))); }
+
+double FormWindow::FormPixelsPerPoint() const {
+  const double ratio = devicePixelRatioF();
+  return ratio / WholeScale(ratio);
+}
+
+// In device pixels: each form pixel becomes a scale x scale square.
+void FormWindow::PaintAtWholeScale(QPainter& painter, const QRegion& region, double ratio) {
+  const int scale = WholeScale(ratio);
+  const double perPoint = ratio / scale;
+  const QRect form(0, 0, form_.ClientPixelWidth(), form_.ClientPixelHeight());
+  painter.setWorldTransform(QTransform::fromScale(1 / ratio, 1 / ratio));
+  // The window's size rounds up to whole points: the device pixels past the
+  // squares get the form's background.
+  const Colour back = ResolveColour(form_.BackColor());
+  const QColor backColour(RedOf(back), GreenOf(back), BlueOf(back));
+  const QSize device(static_cast<int>(std::ceil(width() * ratio)), static_cast<int>(std::ceil(height() * ratio)));
+  painter.fillRect(QRect(form.width() * scale, 0, device.width(), device.height()), backColour);
+  painter.fillRect(QRect(0, form.height() * scale, device.width(), device.height()), backColour);
+  for (const QRect& part : region) {
+    const int left = static_cast<int>(std::floor(part.left() * perPoint));
+    const int top = static_cast<int>(std::floor(part.top() * perPoint));
+    const int right = static_cast<int>(std::ceil((part.right() + 1) * perPoint));
+    const int bottom = static_cast<int>(std::ceil((part.bottom() + 1) * perPoint));
+    const QRect exposed = QRect(QPoint(left, top), QPoint(right - 1, bottom - 1)).intersected(form);
+    if (exposed.isEmpty()) continue;
+    Image composed;
+    ComposeForm(form_, exposed.x(), exposed.y(), exposed.width(), exposed.height(), composed);
+    QImage squares(exposed.width() * scale, exposed.height() * scale, QImage::Format_RGB32);
+    for (int y = 0; y < squares.height(); ++y) {
+      auto* row = reinterpret_cast<QRgb*>(squares.scanLine(y));
+      for (int x = 0; x < squares.width(); ++x) {
+        const Colour colour = composed.Pixel(x / scale, y / scale);
+        row[x] = qRgb(RedOf(colour), GreenOf(colour), BlueOf(colour));
+      }
+    }
+    painter.drawImage(exposed.topLeft() * scale, squares);
+  }
+}
+
+void FormWindow::UpdateFormRect(int x, int y, int width, int height) {
+  const double perPoint = FormPixelsPerPoint();
+  if (perPoint == 1) {
+    update(x, y, width, height);
+    return;
+  }
+  const int left = static_cast<int>(std::floor(x / perPoint));
+  const int top = static_cast<int>(std::floor(y / perPoint));
+  update(QRect(QPoint(left, top), QPoint(static_cast<int>(std::ceil((x + width) / perPoint)),
+                                         static_cast<int>(std::ceil((y + height) / perPoint)))));
+}
+
+QPoint FormWindow::FormPointAt(QPointF position) const {
+  const double perPoint = FormPixelsPerPoint();
+  return {static_cast<int>(std::floor(position.x() * perPoint)), static_cast<int>(std::floor(position.y() * perPoint))};
+}
+
 void FormWindow::mousePressEvent(QMouseEvent* event) {
   if (event->button() != Qt::LeftButton) return;
-  const QPoint at = event->position().toPoint();
+  const QPoint at = FormPointAt(event->position());
   pressed_ = ButtonAt(form_, at.x(), at.y());
   if (pressed_ && pressed_->Enabled()) pressed_->Pressed(true);
 }
@@ -104,7 +176,7 @@ void FormWindow::mouseReleaseEvent(QMouseEvent* event) {
   CommandButton* button = pressed_;
   pressed_ = nullptr;
   button->Pressed(false);
-  const QPoint at = event->position().toPoint();
+  const QPoint at = FormPointAt(event->position());
   if (ButtonAt(form_, at.x(), at.y()) != button) return;
   // An error raised by an event handler has no caller to reach.
   try {
@@ -121,6 +193,15 @@ void FormWindow::moveEvent(QMoveEvent*) {
   const QPoint frame = pos();
   placed_ = frame;
   form_.ViewMoved(frame.x() * kTwipsPerPixel, frame.y() * kTwipsPerPixel);
+}
+
+// A window moved to a screen of another device pixel ratio takes the size
+// that ratio draws.
+void FormWindow::showEvent(QShowEvent* event) {
+  QWidget::showEvent(event);
+  if (followsScreen_ || windowHandle() == nullptr) return;
+  followsScreen_ = true;
+  connect(windowHandle(), &QWindow::screenChanged, this, [this] { ApplyGeometry(); });
 }
 
 // The form decides: the window goes only when the form unloads.
