@@ -50,12 +50,20 @@ void VisualControl::SetBoundsTwips(double left, double top, double width, double
     automation::RuntimeError::Raise(automation::RuntimeError::kInvalidPropertyValue, Name());
   }
   const bool resized = width != width_ || height != height_;
+  if (!resized && left == left_ && top == top_) return;  // nothing moves: nothing to repaint
+  // The window repaints where the control was and where it is now.
+  int x = 0, y = 0, w = 0, h = 0;
+  if (Attached()) ClientRect(x, y, w, h);
   left_ = left;
   top_ = top;
   width_ = width;
   height_ = height;
   if (resized) SizeChanged();
-  if (Attached()) ParentForm().Invalidate();
+  if (!Attached()) return;
+  Form& form = ParentForm();
+  form.Invalidate(x, y, w, h);
+  ClientRect(x, y, w, h);
+  form.Invalidate(x, y, w, h);
 }
 
 int VisualControl::PixelLeft() const { return PixelsFromTwips(left_); }

@@ -131,6 +131,7 @@ class Form : public automation::Object, public Surface {
  protected:
   static automation::InterfaceInfo FormInterface(std::string className);
   void ImageChanged() override { Invalidate(); }
+  void AreaChanged(int x, int y, int width, int height) override { Invalidate(x, y, width, height); }
 
  private:
   void UpdateClientArea();

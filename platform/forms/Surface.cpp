@@ -1,7 +1,10 @@
 #include "platform/forms/Surface.h"
 
 #include <algorithm>
+#include <climits>
 #include <cmath>
+#include <cstdint>
+#include <cstdlib>
 
 #include "automation/AutomationError.h"
 #include "automation/Rounding.h"
@@ -109,7 +112,10 @@ void Surface::DrawShape(double x1, double y1, double x2, double y2, Colour colou
   }
   currentX_ = x2;
   currentY_ = y2;
-  ImageChanged();
+  // A wide pen reaches past the end points by up to its width on each side.
+  const int reach = drawWidth_;
+  AreaChanged(std::min(px1, px2) - reach, std::min(py1, py2) - reach, std::abs(px2 - px1) + 1 + 2 * reach,
+              std::abs(py2 - py1) + 1 + 2 * reach);
 }
 
 void Surface::Line(double x1, double y1, double x2, double y2, Colour colour, LineStyle style) {
@@ -125,10 +131,11 @@ void Surface::LineStep(double dx, double dy, Colour colour, LineStyle style) {
 }
 
 void Surface::PSet(double x, double y, Colour colour) {
-  image_.SetPixel(PixelX(x), PixelY(y), ResolveColour(colour));
+  const int px = PixelX(x), py = PixelY(y);
+  image_.SetPixel(px, py, ResolveColour(colour));
   currentX_ = x;
   currentY_ = y;
-  ImageChanged();
+  AreaChanged(px, py, 1, 1);
 }
 
 std::int64_t Surface::Point(double x, double y) const {
@@ -140,11 +147,17 @@ std::int64_t Surface::Point(double x, double y) const {
 void Surface::Print(std::string_view text) {
   TextEngine& engine = CurrentTextEngine();
   const TextExtent extent = engine.Measure(font_, text);
-  engine.Draw(image_, PixelX(currentX_), PixelY(currentY_), font_, text, ResolveColour(foreColor_),
-              fontTransparent_, ResolveColour(backColor_));
+  const int px = PixelX(currentX_), py = PixelY(currentY_);
+  engine.Draw(image_, px, py, font_, text, ResolveColour(foreColor_), fontTransparent_, ResolveColour(backColor_));
   currentX_ = ScaleLeft();
   currentY_ += extent.height * kTwipsPerPixel / TwipsPerScaleUnit();
-  ImageChanged();
+  // Slanted and overhanging glyphs may reach past the advance: a line's
+  // height of room on either side covers them.
+  const std::int64_t margin = extent.height;
+  AreaChanged(static_cast<int>(std::clamp<std::int64_t>(px - margin, INT32_MIN / 2, INT32_MAX / 2)),
+              static_cast<int>(std::clamp<std::int64_t>(py - margin, INT32_MIN / 2, INT32_MAX / 2)),
+              static_cast<int>(std::min<std::int64_t>(extent.width + 2 * margin, INT32_MAX / 2)),
+              static_cast<int>(std::min<std::int64_t>(extent.height + 2 * margin, INT32_MAX / 2)));
 }
 
 double Surface::TextWidth(std::string_view text) const {

@@ -118,6 +118,9 @@ class Surface {
   // Called after every drawing operation, so what was drawn reaches the
   // screen once the current event ends.
   virtual void ImageChanged() {}
+  // The same after an operation that drew only within this rectangle of the
+  // image (pixels, possibly reaching past its edges); by default the whole.
+  virtual void AreaChanged(int /*x*/, int /*y*/, int /*width*/, int /*height*/) { ImageChanged(); }
   // The owner calls this whenever its inside changes size (in pixels).
   void ResizeImage(int width, int height);
   // The background the image is cleared to: BackColor, then the picture.
