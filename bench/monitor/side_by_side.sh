@@ -125,9 +125,11 @@ echo "load after: $(cut -d' ' -f1-3 /proc/loadavg)"
 # The table: each figure as the range over the rounds; then each program's
 # ratios to conky and to the bare Qt clock, taken within each round.
 awk -F'\t' -v order="$(printf '%s\n' "${names[@]}")" '
-  function range(a, b, digits) {
-    if (a == b || b == "") return sprintf("%." digits "f", a)
-    return sprintf("%." digits "f-%." digits "f", (a < b ? a : b), (a < b ? b : a))
+  # "low to high" at the given precision, one figure when both print alike.
+  function range(a, b, digits,   low, high) {
+    low = sprintf("%." digits "f", (a < b ? a : b)); high = sprintf("%." digits "f", (a < b ? b : a))
+    if (b == "" || low == high) return low
+    return low " to " high
   }
   function add(key, value) {
     if (!(key in lo) || value < lo[key]) lo[key] = value
