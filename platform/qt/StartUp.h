@@ -36,10 +36,12 @@ struct StartUp {
   std::function<std::shared_ptr<Form>()> show;
 };
 
-// Runs the start-up and returns the exit status: the event loop's (App::End's
-// status) for a window; kUsage when no display can be opened, after one line
-// on stderr ("tarnwick: cannot open display :99"); kFailure, after one line,
-// when an automation error ends the start-up or the screenshot.
+// Runs the start-up. A window's process ends when its event loop does, with
+// the loop's status (App::End's), without returning. Otherwise it returns
+// the exit status: kSuccess for a saved screenshot; kUsage when no display
+// can be opened, after one line on stderr ("tarnwick: cannot open display
+// :99"); kFailure, after one line, when an automation error ends the start-up
+// or the screenshot.
 int Start(const StartUp& startUp);
 
 }  // namespace platform
