@@ -266,24 +266,32 @@ TEST_F(MonitorOnDesktop, APlaceComesBackToTheSamePointOnTheScreen) {
   }
 }
 
-// The gallery and the sign end on SIGTERM as their window's close does.
-TEST(ExamplesOnDesktop, EndWithZeroOnSigterm) {
+// The gallery and the sign end with 0 when the window manager closes their
+// window (they have no close handler: the form unloads) and on SIGTERM.
+TEST(ExamplesOnDesktop, EndWithZeroOnTheWindowManagersCloseAndOnSigterm) {
   std::string missing;
-  if (!HasTools({"Xvfb", "xdotool"}, missing)) GTEST_SKIP() << "needs " << missing;
-  XSession session(false);
+  if (!HasTools({"Xvfb", "openbox", "xdotool", "wmctrl"}, missing)) GTEST_SKIP() << "needs " << missing;
+  XSession session(true);
   ASSERT_FALSE(session.display().empty()) << session.why();
+  ASSERT_TRUE(session.why().empty()) << session.why();
   TempFolder folder;
   struct Example {
     const char* program;
     const char* title;
   };
   for (const Example& example : {Example{kGallery, "Tarnwick 95 - C3D gallery"}, Example{kSign, "Tarnwick Sign"}}) {
-    SCOPED_TRACE(example.program);
-    Child child = Spawn({example.program}, session.ProgramEnvironment(folder.path()), folder.path() + "/out.log");
-    ProgramWindow window(session, example.title);
-    ASSERT_FALSE(window.WaitForId(false).empty()) << ReadFile(folder.path() + "/out.log");
-    kill(child.pid, SIGTERM);
-    EXPECT_EQ(WaitFor(child, 15s), 0) << ReadFile(folder.path() + "/out.log");
+    for (const bool bySignal : {false, true}) {
+      SCOPED_TRACE(std::string(example.program) + (bySignal ? ", SIGTERM" : ", the window manager's close"));
+      Child child = Spawn({example.program}, session.ProgramEnvironment(folder.path()), folder.path() + "/out.log");
+      const std::string id = ProgramWindow(session, example.title).WaitForId(true);
+      ASSERT_FALSE(id.empty()) << ReadFile(folder.path() + "/out.log");
+      if (bySignal) {
+        kill(child.pid, SIGTERM);
+      } else {
+        session.Tool({"wmctrl", "-i", "-c", id});
+      }
+      EXPECT_EQ(WaitFor(child, 15s), 0) << ReadFile(folder.path() + "/out.log");
+    }
   }
 }
 
