@@ -184,4 +184,21 @@ TEST(GifDelays, AddUpToTheTimeWritten) {
   rmdir(folder.c_str());
 }
 
+// A palette holds 256 colours: a frame that needs more is refused rather
+// than written with colours it does not have.
+TEST(GifPalette, MoreThan256ColoursAreRefused) {
+  std::string pattern = testing::TempDir() + "palette.XXXXXX";
+  const std::string folder = mkdtemp(pattern.data());
+  const std::string path = folder + "/p.gif";
+  Image many(16, 17);
+  for (int i = 0; i < 16 * 17; ++i) many.SetPixel(i % 16, i / 16, Rgb(static_cast<std::uint8_t>(i), static_cast<std::uint8_t>(i / 256), 7));
+  {
+    AnimatedPictureWriter writer(path, 16, 17);
+    writer.AddFrame(many, 0);
+    EXPECT_EQ(test_support::ErrorOf([&] { writer.Finish(100); }), 380);
+  }
+  EXPECT_NE(access(path.c_str(), F_OK), 0);
+  EXPECT_EQ(rmdir(folder.c_str()), 0) << "no half-written file left";
+}
+
 }  // namespace
