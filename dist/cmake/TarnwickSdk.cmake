@@ -12,7 +12,8 @@
 # reach everything), exports only the symbols named by API, and adds it to the
 # package as Tarnwick95::NAME. The SDK components among FROM's own links
 # become its public links (declare them first, all in dist/CMakeLists.txt);
-# its other links stay private.
+# its other links stay private. A new component's library files go into
+# dist/installed-files.txt, which the install check holds the prefix to.
 set(TARNWICK_SDK_INCLUDEDIR ${CMAKE_INSTALL_INCLUDEDIR}/tarnwick)
 set_property(GLOBAL PROPERTY TARNWICK_SDK_COMPONENTS "")
 
