@@ -13,6 +13,13 @@ namespace fuzz {
   std::abort();
 }
 
+// With FUZZ_TRACE set in the environment, targets tell each step they take:
+// replaying a finding that way shows how it came about.
+inline void Trace(const std::string& step) {
+  static const bool on = std::getenv("FUZZ_TRACE") != nullptr;
+  if (on) std::fprintf(stderr, "  step: %s\n", step.c_str());
+}
+
 // Bytes as a C string literal would spell them, for messages.
 inline std::string Quoted(const std::string& text) {
   std::string out = "\"";
@@ -37,3 +44,11 @@ inline std::string Quoted(const std::string& text) {
   do {                                                                                   \
     if (!(condition)) ::fuzz::Broken(#condition, __FILE__, __LINE__, std::string(detail)); \
   } while (false)
+
+// For checking code that walks every pixel: it should not steer the fuzzer,
+// nor pay a coverage callback on every comparison.
+#if defined(__clang__)
+#define FUZZ_UNGUIDED __attribute__((no_sanitize("coverage")))
+#else
+#define FUZZ_UNGUIDED
+#endif
