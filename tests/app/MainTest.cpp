@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -343,7 +345,7 @@ TEST_F(MainTest, ExitEndsWithStatusOneWhenTheSaveFails) {
   main.Command3->Click();
   const std::string err = testing::internal::GetCapturedStderr();
   ASSERT_EQ(boxes_.shown.size(), 1u);
-  EXPECT_NE(boxes_.shown[0].prompt.find("gone/Tarnwick.ini: No such file or directory"), std::string::npos);
+  EXPECT_NE(boxes_.shown[0].prompt.find("gone/Tarnwick.ini: " + std::string(std::strerror(ENOENT))), std::string::npos);
   EXPECT_NE(err.find(boxes_.shown[0].prompt), std::string::npos);
   EXPECT_EQ(ending_.ends, 1);
   EXPECT_EQ(ending_.lastExitCode, 1);

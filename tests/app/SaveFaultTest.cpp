@@ -65,6 +65,7 @@ Outcome RunProgram(const std::vector<std::string>& args, const fs::path& errFile
     ::dup2(null, 1);
     ::dup2(err, 2);
     ::setenv("ASAN_OPTIONS", "detect_leaks=0:abort_on_error=1", 1);
+    ::setenv("LC_ALL", "C", 1);  // the reasons in the words this test compares
     ::execvp(argv[0], argv.data());
     ::_exit(127);
   }

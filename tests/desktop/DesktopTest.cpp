@@ -178,7 +178,8 @@ TEST_F(MonitorOnDesktop, EveryWayOfEndingSavesThePlaceAndExitsWithZero) {
 // standard error.
 TEST_F(MonitorOnDesktop, AFailedSaveIsShownAndEndsWithOne) {
   settings_ = folder_.path() + "/gone/Tarnwick.ini";
-  ASSERT_FALSE(StartMonitor().empty()) << Output();
+  // The reason in the system's own words, as this test spells it.
+  ASSERT_FALSE(StartMonitor({{"LC_ALL", "C"}}).empty()) << Output();
   kill(monitor_.pid, SIGTERM);
   const std::string box = ProgramWindow(*session_, "Tarnwick").WaitForId(true);
   ASSERT_FALSE(box.empty()) << Output();
