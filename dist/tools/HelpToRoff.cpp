@@ -88,6 +88,20 @@ std::string Heading(std::string_view line) {
   return ".SH \"" + Escape(heading, true) + "\"\n";
 }
 
+// "Exit status: 0 success": a short capitalised heading with its text on the
+// same line; where its colon is, or npos.
+std::size_t InlineHeading(std::string_view line) {
+  const std::size_t colon = line.find(": ");
+  if (colon == std::string_view::npos || !std::isupper(static_cast<unsigned char>(line[0]))) return std::string_view::npos;
+  const std::string_view heading = line.substr(0, colon);
+  int words = 1;
+  for (char c : heading) {
+    if (c == ' ') ++words;
+    if (!std::isalpha(static_cast<unsigned char>(c)) && c != ' ' && c != '-') return std::string_view::npos;
+  }
+  return words <= 3 ? colon : std::string_view::npos;
+}
+
 // The text column most items of a block use, for items whose term runs
 // into their text with a single space.
 std::size_t BlockColumn(const std::vector<std::string_view>& lines, std::size_t from) {
@@ -114,6 +128,7 @@ ManSections HelpToRoff(std::string_view help) {
   const std::vector<std::string_view> lines = Lines(help);
   std::size_t i = 0;
 
+  std::string program;
   for (; i < lines.size(); ++i) {
     std::string_view line = Trim(lines[i]);
     std::string_view prefix;
@@ -121,10 +136,11 @@ ManSections HelpToRoff(std::string_view help) {
       prefix = "Usage:";
     } else if (line.starts_with("or:")) {
       prefix = "or:";
-    } else {
+    } else if (program.empty() || Indent(lines[i]) == 0 || !line.starts_with(program + ' ')) {
       break;
     }
     line = Trim(line.substr(prefix.size()));
+    if (program.empty()) program = std::string(line.substr(0, line.find(' ')));
     const std::size_t space = line.find(' ');
     if (!sections.synopsis.empty()) sections.synopsis += ".br\n";
     sections.synopsis += ".B " + Escape(line.substr(0, space), true) + '\n';
@@ -148,6 +164,12 @@ ManSections HelpToRoff(std::string_view help) {
     if (indent == 0 && Trim(line).ends_with(':')) {
       out += Heading(line);
       inItem = inParagraph = false;
+      continue;
+    }
+    if (const std::size_t colon = InlineHeading(line); indent == 0 && !inParagraph && colon != std::string_view::npos) {
+      out += Heading(line.substr(0, colon + 1)) + ".PP\n" + TextLine(line.substr(colon + 1));
+      inParagraph = true;
+      inItem = false;
       continue;
     }
     if (indent == 0) {

@@ -12,11 +12,13 @@ TEST(HelpToRoff, UsageLinesBecomeTheSynopsisAndTheFirstParagraphTheSummary) {
   const auto sections = HelpToRoff(
       "Usage: tarnwick [--settings FILE]\n"
       "   or: tarnwick --probe\n"
+      "       tarnwick --automation\n"
       "Shows the monitor.\n"
       "It keeps its place.\n"
       "\n"
       "  --probe   print the readings\n");
-  EXPECT_EQ(sections.synopsis, ".B tarnwick\n[\\-\\-settings FILE]\n.br\n.B tarnwick\n\\-\\-probe\n");
+  EXPECT_EQ(sections.synopsis,
+            ".B tarnwick\n[\\-\\-settings FILE]\n.br\n.B tarnwick\n\\-\\-probe\n.br\n.B tarnwick\n\\-\\-automation\n");
   EXPECT_EQ(sections.summary, "Shows the monitor.\nIt keeps its place.\n");
   EXPECT_EQ(sections.options, ".TP\n\\fB\\-\\-probe\\fR\nprint the readings\n");
 }
@@ -54,6 +56,8 @@ INSTANTIATE_TEST_SUITE_P(
                  "  0   done\n"
                  "  2   bad usage\n",
                  ".SH \"EXIT STATUS\"\n.TP\n\\fB0\\fR\ndone\n.TP\n\\fB2\\fR\nbad usage\n"},
+        ItemCase{"HeadingsWithTheirTextOnOneLine", "Exit status: 0 done; 2 bad\nusage.\nNote that: this is text\n",
+                 ".SH \"EXIT STATUS\"\n.PP\n0 done; 2 bad\nusage.\nNote that: this is text\n"},
         ItemCase{"PlainLinesAreParagraphs", "See the README.\nIt explains.\n\nMore.\n",
                  ".PP\nSee the README.\nIt explains.\n.PP\nMore.\n"},
         ItemCase{"RoffIsEscaped", "  --path   a \\ b\n           .hidden files\n",
