@@ -59,8 +59,10 @@ std::optional<std::string> DisplayProblem() {
     return std::nullopt;
   }
   if (chosen.startsWith("wayland")) {
-    if (wayland.isEmpty() || !WaylandDisplayAnswers(wayland) || !WaylandPluginInstalled())
+    if (wayland.isEmpty() || !WaylandDisplayAnswers(wayland))
       return CannotOpen(wayland.isEmpty() ? QByteArray("(WAYLAND_DISPLAY is not set)") : wayland);
+    if (!WaylandPluginInstalled())
+      return CannotOpen(wayland) + " (Qt's Wayland platform plug-in, package qt6-wayland, is not installed)";
     return std::nullopt;
   }
   if (!chosen.isEmpty()) return std::nullopt;  // offscreen, vnc, ...: Qt's own affair
@@ -74,6 +76,8 @@ std::optional<std::string> DisplayProblem() {
   if (x11Opens) qputenv("QT_QPA_PLATFORM", QByteArrayLiteral("xcb"));
   if (waylandOpens) qputenv("QT_QPA_PLATFORM", QByteArrayLiteral("wayland"));
   if (x11Opens || waylandOpens) return std::nullopt;
+  if (x11.isEmpty() && WaylandDisplayAnswers(wayland))
+    return CannotOpen(wayland) + " (Qt's Wayland platform plug-in, package qt6-wayland, is not installed)";
   return CannotOpen(!x11.isEmpty() ? x11 : wayland);
 }
 
