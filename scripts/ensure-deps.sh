@@ -14,8 +14,10 @@ run_packages=(cmake g++ make pkg-config qt6-base-dev zlib1g-dev libxcb1-dev font
 # through strace.
 # The bus tests start a private dbus-daemon and drive the server from
 # Python clients too (python3-dbus, with GLib's main loop for signals).
+# The kilobyte form's test builds a German locale in a temporary folder from
+# the locale sources (locales).
 test_packages=("${run_packages[@]}" libgtest-dev libgmock-dev libbenchmark-dev libwebpdemux2
-  xvfb xdotool openbox wmctrl x11-utils strace dbus-daemon dbus-bin python3-dbus python3-gi)
+  xvfb xdotool openbox wmctrl x11-utils strace dbus-daemon dbus-bin python3-dbus python3-gi locales)
 
 # Without run or test first, every argument is an extra package of the test set.
 packages=("${test_packages[@]}")
