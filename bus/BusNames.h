@@ -21,5 +21,7 @@ inline constexpr std::size_t kMaxObjects = 1000;
 inline constexpr std::size_t kMaxStringBytes = 64 * 1024;
 inline constexpr std::size_t kMaxArguments = 32;
 inline constexpr std::size_t kMaxNames = 256;
+// Surfaces being recorded at once (each holds its last pictures and a file).
+inline constexpr std::size_t kMaxRecordings = 16;
 
 }  // namespace bus

@@ -32,6 +32,7 @@ void BusScheduler::Fire(platform::Timer& timer) {
   const automation::Object* previous = server_.SwapCurrent(display);
   timer.Fire();
   server_.SwapCurrent(previous);
+  server_.RecordFrames();
 }
 
 }  // namespace bus

@@ -27,6 +27,8 @@
 #include "platform/forms/Compose.h"
 #include "platform/forms/PictureBox.h"
 #include "platform/forms/Surface.h"
+#include "platform/picture/AnimatedPictureWriter.h"
+#include "platform/raster/Image.h"
 #include "platform/raster/SavePicture.h"
 
 // One entry of Objects(): a path and the class of the object there.
@@ -142,6 +144,16 @@ const char* kSurfaceXml =
     "    </method>\n"
     "    <method name=\"Image\"><arg name=\"width\" type=\"u\" direction=\"out\"/>"
     "<arg name=\"height\" type=\"u\" direction=\"out\"/><arg name=\"rgb\" type=\"ay\" direction=\"out\"/></method>\n"
+    "    <method name=\"StartRecording\"><arg name=\"path\" type=\"s\" direction=\"in\"/>\n"
+    "      <annotation name=\"org.freedesktop.DBus.Description\" value=\"Records what the surface shows as an "
+    "animated picture (an absolute path ending in .gif or .webp), a frame after every call and timer tick that "
+    "changes it, each as long as it was shown; ends with StopRecording, or when the surface goes or changes size."
+    "\"/>\n"
+    "    </method>\n"
+    "    <method name=\"StopRecording\">\n"
+    "      <annotation name=\"org.freedesktop.DBus.Description\" value=\"Ends the recording; the file, which loops "
+    "for ever, is in place when the call returns.\"/>\n"
+    "    </method>\n"
     "  </interface>\n";
 
 const char* kHostedFormXml =
@@ -196,6 +208,7 @@ platform::Image ShownImage(const ExportedObject& entry) {
 
 BusServer::BusServer(QDBusConnection connection, std::size_t objectLimit)
     : connection_(std::move(connection)), objects_(objectLimit), serverUid_(static_cast<uint>(geteuid())) {
+  clock_.start();
   qDBusRegisterMetaType<BusObjectEntry>();
   qDBusRegisterMetaType<QList<BusObjectEntry>>();
 }
@@ -311,6 +324,7 @@ void BusServer::Serve(const QDBusMessage& message) {
                                      QStringLiteral("51|%1|Internal error: %2")
                                          .arg(QLatin1String(automation::kProductName), QString::fromUtf8(error.what())));
   }
+  RecordFrames();
   if (message.isReplyRequired()) connection_.send(reply);
 }
 
@@ -358,8 +372,9 @@ QDBusMessage BusServer::Answer(const QDBusMessage& message) {
     static const QStringList dispatch{QStringLiteral("GetIDsOfNames"), QStringLiteral("Invoke"), QStringLiteral("TypeInfo"),
                                       QStringLiteral("Release")};
     if (dispatch.contains(member)) return Dispatch(message, entry);
-    if (SurfaceOf(entry) && (member == QLatin1String("SavePicture") || member == QLatin1String("Image")))
-      return SurfaceCall(message, entry);
+    static const QStringList surface{QStringLiteral("SavePicture"), QStringLiteral("Image"),
+                                     QStringLiteral("StartRecording"), QStringLiteral("StopRecording")};
+    if (SurfaceOf(entry) && surface.contains(member)) return SurfaceCall(message, entry);
     if (entry.kind == ExportKind::HostedForm && member == QLatin1String("AddControl")) return HostedFormCall(message, entry);
     Fail(kUnknownMethod, QStringLiteral("no method %1 at %2").arg(member, path));
   }
@@ -576,7 +591,68 @@ QDBusMessage BusServer::SurfaceCall(const QDBusMessage& message, const ExportedO
     return message.createReply(QVariantList{QVariant::fromValue(static_cast<uint>(image.Width())),
                                             QVariant::fromValue(static_cast<uint>(image.Height())), QVariant(rgb)});
   }
+  if (member == QLatin1String("StartRecording")) {
+    RequireSignature(message, "s");
+    const QString path = message.arguments().at(0).toString();
+    if (!path.startsWith(QLatin1Char('/')) || static_cast<std::size_t>(path.size()) > 4096)
+      Fail(kInvalidArgs, QStringLiteral("StartRecording takes an absolute path"));
+    if (recordings_.count(entry.path)) Fail(kInvalidArgs, QStringLiteral("the surface is being recorded already"));
+    if (recordings_.size() >= kMaxRecordings)
+      throw std::length_error("the server records at most " + std::to_string(kMaxRecordings) + " surfaces at once");
+    const platform::Image image = ShownImage(entry);
+    if (image.Empty()) Fail(kInvalidArgs, QStringLiteral("the surface has no pixels to record"));
+    auto writer = std::make_unique<platform::AnimatedPictureWriter>(path.toStdString(), image.Width(), image.Height());
+    writer->AddFrame(image, clock_.elapsed());
+    recordings_[entry.path] = std::move(writer);
+    return message.createReply();
+  }
+  if (member == QLatin1String("StopRecording")) {
+    RequireSignature(message, "");
+    if (!recordings_.count(entry.path)) Fail(kInvalidArgs, QStringLiteral("the surface is not being recorded"));
+    RecordFrames();
+    auto writer = std::move(recordings_[entry.path]);
+    recordings_.erase(entry.path);
+    writer->Finish(clock_.elapsed());
+    return message.createReply();
+  }
   Fail(kUnknownMethod, QStringLiteral("%1 has no method %2").arg(QLatin1String(kSurfaceInterface), member));
+}
+
+void BusServer::RecordFrames() {
+  for (auto it = recordings_.begin(); it != recordings_.end();) {
+    const std::string path = it->first;
+    ++it;
+    const ExportedObject* entry = objects_.Find(path);
+    if (!entry) {
+      FinishRecording(path);
+      continue;
+    }
+    const platform::Image image = ShownImage(*entry);
+    platform::AnimatedPictureWriter& writer = *recordings_[path];
+    if (image.Width() != writer.Width() || image.Height() != writer.Height()) {
+      FinishRecording(path);
+      continue;
+    }
+    try {
+      writer.AddFrame(image, clock_.elapsed());
+    } catch (const std::exception& error) {
+      std::cerr << "tarnwick: recording " << path << ": " << error.what() << '\n';
+      recordings_.erase(path);
+    }
+  }
+}
+
+// A surface that goes or changes size ends its recording with what it showed.
+void BusServer::FinishRecording(const std::string& path) {
+  auto found = recordings_.find(path);
+  if (found == recordings_.end()) return;
+  std::unique_ptr<platform::AnimatedPictureWriter> writer = std::move(found->second);
+  recordings_.erase(found);
+  try {
+    writer->Finish(clock_.elapsed());
+  } catch (const std::exception& error) {
+    std::cerr << "tarnwick: recording " << path << ": " << error.what() << '\n';
+  }
 }
 
 QDBusMessage BusServer::HostedFormCall(const QDBusMessage& message, const ExportedObject& entry) {
@@ -646,6 +722,7 @@ ObjectRef BusServer::Resolve(const QString& path, const QString& caller) const {
 // back), a form closes its window.
 void BusServer::Retire(std::vector<ExportedObject> gone) {
   for (ExportedObject& entry : gone) {
+    FinishRecording(entry.path);
     try {
       if (auto* display = dynamic_cast<msgdisplay::CElectronicDisplay*>(entry.object.get())) {
         displayForms_.erase(&display->DisplayForm());

@@ -12,9 +12,12 @@
 #include <QDBusConnection>
 #include <QDBusMessage>
 #include <QDBusVirtualObject>
+#include <QElapsedTimer>
 #include <QHash>
 #include <QString>
 #include <deque>
+#include <map>
+#include <memory>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -24,6 +27,7 @@
 #include "bus/ExportedObjects.h"
 
 namespace platform {
+class AnimatedPictureWriter;
 class Form;
 }
 
@@ -57,6 +61,10 @@ class BusServer : public QDBusVirtualObject {
 
   std::size_t ObjectCount() const { return objects_.Count(); }
 
+  // Hands each recording what its surface shows now: after every call and
+  // every timer tick, so a frame lasts until the next change could come.
+  void RecordFrames();
+
  private slots:
   void NameOwnerChanged(const QString& name, const QString& oldOwner, const QString& newOwner);
   void Disconnected();
@@ -79,6 +87,8 @@ class BusServer : public QDBusVirtualObject {
   QString PathFor(const automation::ObjectRef& object, const QString& caller);
   automation::ObjectRef Resolve(const QString& path, const QString& caller) const;
   void Retire(std::vector<ExportedObject> gone);
+  // Ends the recording of the surface at `path`, if any; the file is put in place.
+  void FinishRecording(const std::string& path);
 
   QDBusConnection connection_;
   ExportedObjects objects_;
@@ -89,6 +99,9 @@ class BusServer : public QDBusVirtualObject {
   QHash<QString, std::deque<QDBusMessage>> waiting_;
   uint serverUid_;
   bool started_ = false;
+  // Recordings by the path of their surface, on one clock.
+  std::map<std::string, std::unique_ptr<platform::AnimatedPictureWriter>> recordings_;
+  QElapsedTimer clock_;
 };
 
 }  // namespace bus

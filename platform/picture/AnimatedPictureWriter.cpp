@@ -378,5 +378,7 @@ void AnimatedPictureWriter::Finish(std::int64_t endMs) {
 }
 
 std::int64_t AnimatedPictureWriter::FramesWritten() const { return impl_->frames; }
+int AnimatedPictureWriter::Width() const { return impl_->width; }
+int AnimatedPictureWriter::Height() const { return impl_->height; }
 
 }  // namespace platform

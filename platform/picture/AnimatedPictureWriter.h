@@ -53,6 +53,9 @@ class AnimatedPictureWriter {
 
   // Frames handed to the encoder so far (equal and replaced frames not counted).
   std::int64_t FramesWritten() const;
+  // The size every frame has.
+  int Width() const;
+  int Height() const;
 
  private:
   struct Impl;

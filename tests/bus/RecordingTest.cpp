@@ -1,0 +1,118 @@
+// A hosted surface recorded over the bus: StartRecording and StopRecording,
+// the file read back with the format's own decoder and each frame held
+// against the same calls made in process.
+#include <QDBusObjectPath>
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <vector>
+
+#include "PrivateBus.h"
+#include "bus/HostedForm.h"
+#include "msgdisplay/CElectronicDisplay.h"
+#include "platform/forms/PictureBox.h"
+#include "tests/support/DecodedAnimation.h"
+
+namespace {
+
+using namespace bus_test;
+
+const QString kSurface = QStringLiteral("org.tarnwick.Tarnwick95.Surface");
+const QString kDispatch = QStringLiteral("org.tarnwick.Tarnwick95.Dispatch");
+const QString kTyped = QStringLiteral("_CElectronicDisplay");
+const QString kInvalidArgs = QStringLiteral("org.freedesktop.DBus.Error.InvalidArgs");
+
+class BusRecording : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    if (!bus.Missing().isEmpty()) GTEST_SKIP() << bus.Missing().toStdString();
+    ASSERT_TRUE(bus.StartServer());
+    form = CreateForm(bus.Client(), false);
+    box = AddControl(bus.Client(), form, QStringLiteral("PictureBox"), QStringLiteral("picSign"));
+  }
+  QDBusMessage Surface(const QString& member, const QVariantList& arguments = {}) {
+    return Call(bus.Client(), box, kSurface, member, arguments);
+  }
+  std::string File(const char* name) const { return (bus.Folder() + QLatin1Char('/') + QLatin1String(name)).toStdString(); }
+
+  PrivateBus bus;
+  QString form, box;
+  SignalLog log;
+};
+
+// Effect 3 draws eight steps 100 ms apart: each is a frame, and the last one
+// lasts until the recording stops, after the finished notice.
+TEST_F(BusRecording, AnEffectIsRecordedStepByStep) {
+  const QString display = CreateObject(bus.Client(), QStringLiteral("Tarnwick.CElectronicDisplay"), false);
+  SetProperty(bus.Client(), display, kTyped, QStringLiteral("Container"), QVariant::fromValue(QDBusObjectPath(box)));
+  SetProperty(bus.Client(), display, kTyped, QStringLiteral("Effect"), QVariant::fromValue(short{3}));
+  SetProperty(bus.Client(), display, kTyped, QStringLiteral("NotifyWhenFinished"), true);
+  ASSERT_TRUE(bus.Client().connect(QLatin1String(kService), form, QStringLiteral("org.tarnwick.Tarnwick95.HostedForm"),
+                                   QStringLiteral("DorvelElectronicDisplay_Finished"), &log, SLOT(Record(QDBusMessage))));
+  const std::string file = File("sign.gif");
+  ASSERT_EQ(Surface(QStringLiteral("StartRecording"), {QString::fromStdString(file)}).type(), QDBusMessage::ReplyMessage);
+  SetProperty(bus.Client(), display, kTyped, QStringLiteral("Caption"), QStringLiteral("AB"));
+  ASSERT_TRUE(log.WaitFor(QStringLiteral("DorvelElectronicDisplay_Finished")));
+  ASSERT_EQ(Surface(QStringLiteral("StopRecording")).type(), QDBusMessage::ReplyMessage);
+
+  // The same sign in process, its steps made by hand.
+  auto localForm = std::make_shared<bus::HostedForm>();
+  auto localBox = std::static_pointer_cast<platform::PictureBox>(localForm->AddControl("PictureBox", "picSign"));
+  auto local = msgdisplay::CElectronicDisplay::Create();
+  local->Container(localBox);
+  local->Effect(3);
+  local->Caption("AB");
+  std::vector<platform::Image> steps{localBox->PersistentImage()};
+  for (std::int16_t step = 1; step <= 8; ++step) {
+    local->Animate(step);
+    steps.push_back(localBox->PersistentImage());
+  }
+  local->Shutdown();
+
+  const decoded::Animation animation = decoded::ReadGif(file);
+  EXPECT_EQ(animation.loops, 0);
+  ASSERT_EQ(animation.frames.size(), steps.size());
+  for (std::size_t k = 0; k < steps.size(); ++k) {
+    EXPECT_TRUE(animation.frames[k].picture == steps[k]) << "frame " << k;
+    EXPECT_GT(animation.frames[k].delayMs, 0) << "frame " << k;
+  }
+  // Finishing takes one more step, the notice a second after it.
+  EXPECT_GE(animation.frames.back().delayMs, 900);
+}
+
+TEST_F(BusRecording, RefusalsAndAnEndWithTheSurface) {
+  struct Refusal {
+    QString member;
+    QVariantList arguments;
+    QString errorName;  // or a Tarnwick error number
+    int number;
+  };
+  const QString missing = QString::fromStdString(File("missing/sign.gif"));
+  const Refusal refusals[] = {
+      {QStringLiteral("StopRecording"), {}, kInvalidArgs, 0},
+      {QStringLiteral("StartRecording"), {QStringLiteral("sign.gif")}, kInvalidArgs, 0},
+      {QStringLiteral("StartRecording"), {QString::fromStdString(File("sign.png"))}, {}, 5},
+      {QStringLiteral("StartRecording"), {missing}, {}, 75},
+  };
+  for (const Refusal& refusal : refusals) {
+    const QDBusMessage reply = Surface(refusal.member, refusal.arguments);
+    ASSERT_EQ(reply.type(), QDBusMessage::ErrorMessage) << refusal.member.toStdString();
+    if (refusal.number) {
+      EXPECT_EQ(ErrorNumber(reply), refusal.number) << reply.errorMessage().toStdString();
+    } else {
+      EXPECT_EQ(reply.errorName(), refusal.errorName) << reply.errorMessage().toStdString();
+    }
+  }
+
+  const std::string file = File("box.webp");
+  ASSERT_EQ(Surface(QStringLiteral("StartRecording"), {QString::fromStdString(file)}).type(), QDBusMessage::ReplyMessage);
+  EXPECT_EQ(Surface(QStringLiteral("StartRecording"), {QString::fromStdString(File("again.gif"))}).errorName(),
+            kInvalidArgs);
+  // A surface that leaves the bus ends its recording, and the file is in place.
+  Value(bus.Client(), box, kDispatch, QStringLiteral("Release"));
+  const decoded::Animation animation = decoded::ReadWebP(file);
+  EXPECT_EQ(animation.frames.size(), 1u);
+  EXPECT_NE(access(File("again.gif").c_str(), F_OK), 0);
+}
+
+}  // namespace
