@@ -37,7 +37,11 @@ std::string AsWritten(std::string_view value) {
   const bool ownQuotes =
       value.size() >= 2 && (value.front() == '"' || value.front() == '\'') && value.back() == value.front();
   if (!blankEnds && !ownQuotes) return std::string(value);
-  return "\"" + std::string(value) + "\"";
+  // Appends, not operator+, which draws a false overlap warning from GCC 12.
+  std::string quoted;
+  quoted.reserve(value.size() + 2);
+  quoted.append(1, '"').append(value).append(1, '"');
+  return quoted;
 }
 
 }  // namespace
