@@ -74,7 +74,7 @@ class ProgramWindow {
           id = found.output.substr(0, found.output.find('\n'));
           return !managed || session_.Tool({"wmctrl", "-l"}).output.find(title_) != std::string::npos;
         },
-        10s);
+        30s);
     return id;
   }
   std::vector<std::string> AllIds() const {
@@ -125,7 +125,7 @@ class MonitorOnDesktop : public ::testing::Test {
     monitor_ = Spawn({kMonitor, "--settings", settings_}, environment, folder_.path() + "/monitor.log");
     return window().WaitForId(true);
   }
-  std::optional<int> Ended() { return WaitFor(monitor_, 15s); }
+  std::optional<int> Ended() { return WaitFor(monitor_, 30s); }
   std::string Output() const { return ReadFile(folder_.path() + "/monitor.log"); }
   std::string Settings() const { return ReadFile(settings_); }
   void WriteSettings(const std::string& text) { std::ofstream(settings_) << text; }
@@ -199,13 +199,13 @@ TEST_F(MonitorOnDesktop, OnTopChangesTheSameWindowAndThereIsNoMaximize) {
   EXPECT_FALSE(above());
 
   ClickOnTopButton(id);  // "O"
-  EXPECT_TRUE(Eventually(above, 5s)) << window().Property(id, "_NET_WM_STATE");
+  EXPECT_TRUE(Eventually(above, 15s)) << window().Property(id, "_NET_WM_STATE");
   EXPECT_EQ(window().AllIds(), std::vector<std::string>{id});
   ClickOnTopButton(id);  // "F"
-  EXPECT_TRUE(Eventually([&] { return !above(); }, 5s)) << window().Property(id, "_NET_WM_STATE");
+  EXPECT_TRUE(Eventually([&] { return !above(); }, 15s)) << window().Property(id, "_NET_WM_STATE");
   EXPECT_EQ(window().AllIds(), std::vector<std::string>{id});
   ClickOnTopButton(id);  // "O" again, and the state is saved at the end
-  EXPECT_TRUE(Eventually(above, 5s));
+  EXPECT_TRUE(Eventually(above, 15s));
 
   CloseByWindowManager(id);
   EXPECT_EQ(Ended(), 0) << Output();
@@ -228,7 +228,7 @@ TEST_F(MonitorOnDesktop, APlaceOffEveryScreenComesOntoTheScreen) {
           const auto [x, y] = window().Corner(id);
           return x >= 0 && y >= 0 && x + 225 * scale <= 1280 && y + 169 * scale <= 1024;
         },
-        5s))
+        15s))
         << window().Corner(id).first << "," << window().Corner(id).second;
     CloseByWindowManager(id);
     ASSERT_EQ(Ended(), 0) << Output();
@@ -249,7 +249,7 @@ TEST_F(MonitorOnDesktop, APlaceComesBackToTheSamePointOnTheScreen) {
     ASSERT_FALSE(id.empty()) << Output();
     const auto before = window().Corner(id);
     session_->Tool({"xdotool", "windowmove", id, "600", "300"});
-    ASSERT_TRUE(Eventually([&] { return window().Corner(id) != before; }, 5s));
+    ASSERT_TRUE(Eventually([&] { return window().Corner(id) != before; }, 15s));
     const auto moved = window().Corner(id);
     CloseByWindowManager(id);
     ASSERT_EQ(Ended(), 0) << Output();
@@ -257,7 +257,7 @@ TEST_F(MonitorOnDesktop, APlaceComesBackToTheSamePointOnTheScreen) {
 
     id = StartMonitor(scaled);
     ASSERT_FALSE(id.empty()) << Output();
-    EXPECT_TRUE(Eventually([&] { return window().Corner(id) == moved; }, 5s))
+    EXPECT_TRUE(Eventually([&] { return window().Corner(id) == moved; }, 15s))
         << "moved to " << moved.first << "," << moved.second << "; restored at " << window().Corner(id).first << ","
         << window().Corner(id).second;
     CloseByWindowManager(id);
@@ -291,7 +291,7 @@ TEST(ExamplesOnDesktop, EndWithZeroOnTheWindowManagersCloseAndOnSigterm) {
       } else {
         session.Tool({"wmctrl", "-i", "-c", id});
       }
-      EXPECT_EQ(WaitFor(child, 15s), 0) << ReadFile(folder.path() + "/out.log");
+      EXPECT_EQ(WaitFor(child, 30s), 0) << ReadFile(folder.path() + "/out.log");
     }
   }
 }

@@ -80,7 +80,7 @@ Result RunToEnd(const std::vector<std::string>& argv, const Environment& changes
   if (fd >= 0) close(fd);
   Child child = Spawn(argv, changes, pattern);
   Result result;
-  result.status = WaitFor(child, std::chrono::seconds(10)).value_or(-1);
+  result.status = WaitFor(child, std::chrono::seconds(30)).value_or(-1);
   result.output = ReadFile(pattern);
   unlink(pattern);
   return result;

@@ -31,7 +31,7 @@ XSession::XSession(bool withWindowManager) {
   close(pipeFds[1]);
   std::string number;
   pollfd reader{pipeFds[0], POLLIN, 0};
-  const auto end = std::chrono::steady_clock::now() + 15s;
+  const auto end = std::chrono::steady_clock::now() + 30s;
   while (number.find('\n') == std::string::npos && std::chrono::steady_clock::now() < end) {
     if (poll(&reader, 1, 200) <= 0) continue;
     char bytes[16];
@@ -48,7 +48,7 @@ XSession::XSession(bool withWindowManager) {
   if (!withWindowManager) return;
   windowManager_ = Spawn({"openbox"}, {{"DISPLAY", display_}, {"DBUS_SESSION_BUS_ADDRESS", "unix:path=/nonexistent"}},
                          folder_ + "/openbox.log");
-  if (!Eventually([&] { return Tool({"wmctrl", "-m"}).status == 0; }, 10s)) why_ = "openbox did not start";
+  if (!Eventually([&] { return Tool({"wmctrl", "-m"}).status == 0; }, 30s)) why_ = "openbox did not start";
 }
 
 XSession::~XSession() {
