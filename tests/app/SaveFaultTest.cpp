@@ -168,6 +168,32 @@ TEST_F(SaveFaultTest, OneSaveIsOneReplacement) {
   EXPECT_EQ(renames.size(), 1u) << ReadFile(trace);
 }
 
+// A save killed at any step (a logout, kill -9) leaves the old file whole;
+// what it may leave behind is a named temporary file, and only in the last
+// moment before the rename. The next save removes it.
+TEST_F(SaveFaultTest, ASaveKilledAtAnyStepLeavesTheOldFileAndTheNextSaveClearsUp) {
+  if (auto why = StraceUnusable(scratch_ / "probe.err")) GTEST_SKIP() << *why;
+  for (const char* call : {"pwrite64", "fsync", "linkat", "rename"}) {
+    SCOPED_TRACE(call);
+    WriteOldFile();
+    std::vector<std::string> args = {"strace", "-f", "-qq", "-o", "/dev/null", "-e",
+                                     std::string("inject=") + call + ":signal=KILL"};
+    const std::vector<std::string> helper = Helper();
+    args.insert(args.end(), helper.begin(), helper.end());
+    const Outcome killed = RunProgram(args, scratch_ / "helper.err");
+    EXPECT_NE(killed.status, 0) << "the save was not killed";
+    EXPECT_EQ(ReadFile(file_), kOldFile);
+    const std::vector<std::string> left = Entries(dir_);
+    if (std::string(call) == "rename") EXPECT_EQ(left.size(), 2u) << "the named temporary file stays behind";
+    else EXPECT_EQ(left, std::vector<std::string>{"Tarnwick.ini"}) << "an unnamed file vanishes with its writer";
+
+    const Outcome next = RunProgram(Helper(), scratch_ / "helper.err");
+    EXPECT_EQ(next.status, 0) << next.err;
+    EXPECT_EQ(ReadFile(file_), kNewFile);
+    EXPECT_EQ(Entries(dir_), std::vector<std::string>{"Tarnwick.ini"});
+  }
+}
+
 // Mounts a tiny tmpfs on `dir` in a mount namespace of this process's own
 // (a user namespace too when not root), so the mount vanishes with the
 // process and nobody else sees it. The error text when it cannot.
