@@ -1,5 +1,7 @@
 #include "platform/forms/Control.h"
 
+#include <cmath>
+
 #include "automation/AutomationError.h"
 #include "platform/forms/Form.h"
 #include "platform/forms/PictureBox.h"
@@ -46,7 +48,8 @@ void VisualControl::Move(double left, double top, double width, double height) {
 }
 
 void VisualControl::SetBoundsTwips(double left, double top, double width, double height) {
-  if (width < 0 || height < 0) {
+  if (!(width >= 0 && height >= 0 && std::isfinite(left) && std::isfinite(top) && std::isfinite(width) &&
+        std::isfinite(height))) {
     automation::RuntimeError::Raise(automation::RuntimeError::kInvalidPropertyValue, Name());
   }
   const bool resized = width != width_ || height != height_;
@@ -54,11 +57,23 @@ void VisualControl::SetBoundsTwips(double left, double top, double width, double
   // The window repaints where the control was and where it is now.
   int x = 0, y = 0, w = 0, h = 0;
   if (Attached()) ClientRect(x, y, w, h);
+  const double before[] = {left_, top_, width_, height_};
   left_ = left;
   top_ = top;
   width_ = width;
   height_ = height;
-  if (resized) SizeChanged();
+  if (resized) {
+    try {
+      SizeChanged();
+    } catch (const automation::AutomationError&) {
+      // A size the image cannot take is refused as a whole.
+      left_ = before[0];
+      top_ = before[1];
+      width_ = before[2];
+      height_ = before[3];
+      throw;
+    }
+  }
   if (!Attached()) return;
   Form& form = ParentForm();
   form.Invalidate(x, y, w, h);

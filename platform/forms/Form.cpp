@@ -1,6 +1,7 @@
 #include "platform/forms/Form.h"
 
 #include <algorithm>
+#include <cmath>
 #include <unordered_map>
 
 #include "automation/AutomationError.h"
@@ -45,14 +46,28 @@ Form* Form::FromHwnd(std::int64_t hwnd) {
 }
 
 void Form::Move(double left, double top, double width, double height) {
-  if (width < 0 || height < 0) automation::RuntimeError::Raise(automation::RuntimeError::kInvalidPropertyValue, name_);
+  if (!(width >= 0 && height >= 0 && std::isfinite(left) && std::isfinite(top) && std::isfinite(width) &&
+        std::isfinite(height)))
+    automation::RuntimeError::Raise(automation::RuntimeError::kInvalidPropertyValue, name_);
   const bool resized = width != width_ || height != height_;
   const bool moved = left != left_ || top != top_;
+  const double before[] = {left_, top_, width_, height_};
   left_ = left;
   top_ = top;
   width_ = width;
   height_ = height;
-  if (resized) UpdateClientArea();
+  if (resized) {
+    try {
+      UpdateClientArea();
+    } catch (const automation::AutomationError&) {
+      // A size the image cannot take is refused as a whole.
+      left_ = before[0];
+      top_ = before[1];
+      width_ = before[2];
+      height_ = before[3];
+      throw;
+    }
+  }
   if ((resized || moved) && view_) view_->GeometryChanged();
   if (resized && loaded_ && onResize) onResize();
 }

@@ -21,9 +21,22 @@ int PixelsFromTwips(double twips) {
   return static_cast<int>(std::clamp(pixels, -1.0e9, 1.0e9));
 }
 
+namespace {
+constexpr std::int32_t kOutOfMemory = 7;
+std::int64_t pixelBudget = INT64_MAX;
+std::int64_t pixelsInUse = 0;
+
+std::int64_t PixelsOf(const Image& image) { return std::int64_t{image.Width()} * image.Height(); }
+}  // namespace
+
+void Surface::PixelBudget(std::int64_t pixels) { pixelBudget = pixels; }
+
 Surface::Surface() : hdc_(DeviceContexts::Register(&image_)) {}
 
-Surface::~Surface() { DeviceContexts::Unregister(hdc_); }
+Surface::~Surface() {
+  pixelsInUse -= PixelsOf(image_);
+  DeviceContexts::Unregister(hdc_);
+}
 
 void Surface::ScaleMode(std::int16_t mode) {
   if (!IsScaleMode(mode)) Raise(kInvalidPropertyValue, "ScaleMode");
@@ -82,6 +95,13 @@ void Surface::ResizeImage(int width, int height) {
   height = std::max(height, 0);
   const int oldWidth = image_.Width(), oldHeight = image_.Height();
   if (width == oldWidth && height == oldHeight) return;
+  const std::int64_t inUse = pixelsInUse - PixelsOf(image_) + std::int64_t{width} * height;
+  if (inUse > pixelBudget) {
+    throw automation::AutomationError(kOutOfMemory, automation::kProductName,
+                                      "Out of memory (a picture of " + std::to_string(width) + " x " +
+                                          std::to_string(height) + " pixels is beyond what the surfaces may hold)");
+  }
+  pixelsInUse = inUse;
   image_.Resize(width, height, ResolveColour(backColor_));
   if (!picture_) return;
   const Image& source = picture_->GetImage();

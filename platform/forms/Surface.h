@@ -110,6 +110,12 @@ class Surface {
   const Image& PersistentImage() const { return image_; }
   Image& PersistentImage() { return image_; }
 
+  // The pixels all surfaces' images may hold together; a resize that would
+  // pass it raises 7 (Out of memory) and leaves the image as it was. A host
+  // that lets others make surfaces (the automation server) sets one; by
+  // default there is none.
+  static void PixelBudget(std::int64_t pixels);
+
   // Whole pixels of the surface for a point in its scale.
   int PixelX(double x) const;
   int PixelY(double y) const;
