@@ -15,6 +15,7 @@
 #include "lcd/CLCD.h"
 #include "msgdisplay/CElectronicDisplay.h"
 #include "platform/forms/Services.h"
+#include "platform/forms/Surface.h"
 #include "platform/qt/DesktopServices.h"
 #include "platform/qt/DisplayProbe.h"
 #include "platform/qt/RasterServices.h"
@@ -45,6 +46,7 @@ int RunAutomationServer(const ServerOptions& options) {
   }
   platform::InstallDesktopServices();
   platform::InstallRasterServices();
+  platform::Surface::PixelBudget(kMaxSurfacePixels);
   lcd::CLCD::Register();
   effects3d::C3D::Register();
   msgdisplay::CElectronicDisplay::Register();

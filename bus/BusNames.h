@@ -1,6 +1,7 @@
 #pragma once
 // The names under which the automation server appears on the bus.
 #include <cstddef>
+#include <cstdint>
 
 namespace bus {
 
@@ -23,5 +24,7 @@ inline constexpr std::size_t kMaxArguments = 32;
 inline constexpr std::size_t kMaxNames = 256;
 // Surfaces being recorded at once (each holds its last pictures and a file).
 inline constexpr std::size_t kMaxRecordings = 16;
+// All pictures of all surfaces together: 64 M pixels, 256 MB.
+inline constexpr std::int64_t kMaxSurfacePixels = 64 * 1024 * 1024;
 
 }  // namespace bus

@@ -10,6 +10,7 @@
 #include <QDBusPendingReply>
 #include <QDBusVariant>
 #include <QStringList>
+#include <QTimer>
 #include <exception>
 #include <iostream>
 #include <stdexcept>
@@ -223,8 +224,12 @@ bool BusServer::Start(QString& error) {
   connection_.connect(QStringLiteral("org.freedesktop.DBus"), QStringLiteral("/org/freedesktop/DBus"),
                       QStringLiteral("org.freedesktop.DBus"), QStringLiteral("NameOwnerChanged"), this,
                       SLOT(NameOwnerChanged(QString, QString, QString)));
-  connection_.connect(QString(), QStringLiteral("/org/freedesktop/DBus/Local"), QStringLiteral("org.freedesktop.DBus.Local"),
-                      QStringLiteral("Disconnected"), this, SLOT(Disconnected()));
+  // A server the bus started must not outlive the bus.
+  auto* watchdog = new QTimer(this);
+  connect(watchdog, &QTimer::timeout, this, [this] {
+    if (!connection_.isConnected()) Disconnected();
+  });
+  watchdog->start(1000);
   const QDBusReply<QDBusConnectionInterface::RegisterServiceReply> reply = connection_.interface()->registerService(
       QString::fromLatin1(kServiceName), QDBusConnectionInterface::DontQueueService,
       QDBusConnectionInterface::DontAllowReplacement);

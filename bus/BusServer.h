@@ -67,9 +67,9 @@ class BusServer : public QDBusVirtualObject {
 
  private slots:
   void NameOwnerChanged(const QString& name, const QString& oldOwner, const QString& newOwner);
-  void Disconnected();
 
  private:
+  void Disconnected();
   void Admit(const QDBusMessage& message);
   void LookUpUid(const QString& sender);
   void Serve(const QDBusMessage& message);
