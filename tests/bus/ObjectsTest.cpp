@@ -218,6 +218,7 @@ TEST_F(BusObjects, ErrorsReachTheClientAsNumberSourceAndDescription) {
       {"a caption before a container", SetProperty(client(), display, QStringLiteral("_CElectronicDisplay"), QStringLiteral("Caption"), QStringLiteral("Hi")), -2147221503},
       {"a label as container", SetProperty(client(), display, QStringLiteral("_CElectronicDisplay"), QStringLiteral("Container"), QVariant::fromValue(QDBusObjectPath(label))), -2147221502},
       {"an unknown class", Call(client(), QLatin1String(kRoot), QStringLiteral("org.tarnwick.Tarnwick95.Factory"), QStringLiteral("CreateObject"), {QStringLiteral("Tarnwick.Gauge"), false}), 429},
+      {"a picture box beyond the pictures' budget", SetProperty(client(), box, QStringLiteral("PictureBox"), QStringLiteral("Width"), 1e9), 7},
       {"a dialog for a remote caller", Call(client(), lcd, kTyped + QStringLiteral("_CLCD"), QStringLiteral("SelectForeColor")), 70},
   };
   for (const Case& c : cases) {
@@ -227,6 +228,8 @@ TEST_F(BusObjects, ErrorsReachTheClientAsNumberSourceAndDescription) {
   }
   EXPECT_EQ(cases[0].reply.errorMessage(), QStringLiteral("438|Tarnwick|Object doesn't support this property or method"));
   EXPECT_TRUE(cases[4].reply.errorMessage().contains(QLatin1String("Tarnwick.Gauge")));
+  // A refused size leaves the box as it was.
+  EXPECT_EQ(GetProperty(client(), box, QStringLiteral("PictureBox"), QStringLiteral("Width")).toDouble(), 1695.0);
 
   // Wrong types and counts are the caller's mistake, named by member.
   struct Wrong {

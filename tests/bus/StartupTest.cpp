@@ -1,9 +1,11 @@
 // Starting the server: one per bus, local sockets only, by activation, and a
 // monitor without --automation stays off the bus.
 #include <QDBusConnectionInterface>
+#include <QDBusReply>
 #include <QFile>
 #include <QThread>
 #include <gtest/gtest.h>
+#include <signal.h>
 
 #include "PrivateBus.h"
 #include "bus/BusAddress.h"
@@ -63,11 +65,20 @@ TEST_F(BusStartup, ATcpBusAddressIsRefusedAtStartUp) {
   EXPECT_TRUE(errors.contains("'tcp'")) << errors.toStdString();
 }
 
-TEST_F(BusStartup, AClientsFirstCallStartsTheServerThroughActivation) {
-  bus.AddActivationFile();
-  const QString lcd = CreateObject(bus.Client(), QStringLiteral("Tarnwick.CLCD"), false);
-  EXPECT_TRUE(lcd.startsWith(QLatin1String(kRoot))) << lcd.toStdString();
-  EXPECT_TRUE(bus.Client().interface()->isServiceRegistered(QLatin1String(kService)));
+TEST_F(BusStartup, AClientsFirstCallStartsTheServerThroughActivationAndItEndsWithTheBus) {
+  uint pid = 0;
+  {
+    PrivateBus own;
+    own.AddActivationFile();
+    const QString lcd = CreateObject(own.Client(), QStringLiteral("Tarnwick.CLCD"), false);
+    EXPECT_TRUE(lcd.startsWith(QLatin1String(kRoot))) << lcd.toStdString();
+    const QDBusReply<uint> started = own.Client().interface()->servicePid(QLatin1String(kService));
+    ASSERT_TRUE(started.isValid());
+    pid = started.value();
+  }
+  // The bus has gone; the server it started goes after it.
+  for (int i = 0; i < 100 && ::kill(static_cast<pid_t>(pid), 0) == 0; ++i) QThread::msleep(50);
+  EXPECT_NE(::kill(static_cast<pid_t>(pid), 0), 0) << "the activated server outlived its bus";
 
   // The file the install rules put in place names the installed server the same way.
   QFile installed(QStringLiteral(TARNWICK_SOURCE_DIR "/bus/org.tarnwick.Tarnwick95.service.in"));
