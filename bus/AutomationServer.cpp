@@ -31,6 +31,33 @@ int Fail(const std::string& message) {
   return 1;
 }
 
+// Serves on a connection until the system ends; the exit status.
+int Serve(QDBusConnection& connection, const ServerOptions& options) {
+  BusServer server(connection);
+  BusScheduler scheduler(server);
+  BusMessageBoxes boxes(server);
+  BusDialogs dialogs(server, options.allowDialogs);
+  BusErrorReporter reporter(server, boxes);
+  platform::ServiceScope<platform::Scheduler> schedulerScope(&scheduler);
+  platform::ServiceScope<platform::MessageBoxService> boxesScope(&boxes);
+  platform::ServiceScope<platform::ErrorReporter> reporterScope(&reporter);
+  // In-process callers keep the desktop's dialogs.
+  platform::DialogService* desktopDialogs = platform::Services::Install(static_cast<platform::DialogService*>(&dialogs));
+  dialogs.Fallback(desktopDialogs);
+  struct RestoreDialogs {
+    platform::DialogService* previous;
+    ~RestoreDialogs() { platform::Services::Install(previous); }
+  } restoreDialogs{desktopDialogs};
+
+  QString error;
+  if (!server.Start(error)) return Fail(error.toStdString());
+  std::shared_ptr<void> window = options.openWindow ? options.openWindow() : nullptr;
+  const int status = platform::RunEventLoop();
+  window.reset();
+  server.Stop();
+  return status;
+}
+
 }  // namespace
 
 int RunAutomationServer(const ServerOptions& options) {
@@ -54,29 +81,11 @@ int RunAutomationServer(const ServerOptions& options) {
   int status = 1;
   {
     QDBusConnection connection = QDBusConnection::connectToBus(QString::fromStdString(address), QLatin1String(kConnectionName));
-    if (!connection.isConnected()) return Fail("cannot connect to the session bus: " + connection.lastError().message().toStdString());
-
-    BusServer server(connection);
-    BusScheduler scheduler(server);
-    BusMessageBoxes boxes(server);
-    BusDialogs dialogs(server, options.allowDialogs);
-    BusErrorReporter reporter(server, boxes);
-    platform::ServiceScope<platform::Scheduler> schedulerScope(&scheduler);
-    platform::ServiceScope<platform::MessageBoxService> boxesScope(&boxes);
-    platform::ServiceScope<platform::ErrorReporter> reporterScope(&reporter);
-    // In-process callers keep the desktop's dialogs.
-    platform::DialogService* desktopDialogs = platform::Services::Install(static_cast<platform::DialogService*>(&dialogs));
-    dialogs.Fallback(desktopDialogs);
-    struct RestoreDialogs {
-      platform::DialogService* previous;
-      ~RestoreDialogs() { platform::Services::Install(previous); }
-    } restoreDialogs{desktopDialogs};
-    QString error;
-    if (!server.Start(error)) return Fail(error.toStdString());
-    std::shared_ptr<void> window = options.openWindow ? options.openWindow() : nullptr;
-    status = platform::RunEventLoop();
-    window.reset();
-    server.Stop();
+    if (connection.isConnected()) {
+      status = Serve(connection, options);
+    } else {
+      Fail("cannot connect to the session bus: " + connection.lastError().message().toStdString());
+    }
   }
   QDBusConnection::disconnectFromBus(QLatin1String(kConnectionName));
   return status;
