@@ -1,12 +1,14 @@
 // Recording a scrolling sign as an animated picture against playing the same
 // ticks without recording, in one run; the table printed at the end gives the
 // ratios. The scroll is the costly case: every tick moves the whole width, so
-// every frame's changed rectangle is nearly the whole sign.
+// every frame's changed rectangle is nearly the whole sign. A wipe (effect 21)
+// is the other end: each step uncovers three dot columns.
 #include <benchmark/benchmark.h>
 
 #include <stdlib.h>
 #include <unistd.h>
 
+#include <cstdint>
 #include <memory>
 #include <string>
 
@@ -27,12 +29,13 @@ constexpr const char* kCaption = "Free memory: 61 %!!";  // 19 characters, a ful
 // A borderless sign of 115 dot columns (345 x 28 pixels) scrolling its caption
 // on a manual scheduler.
 struct Sign {
-  Sign() {
+  explicit Sign(std::int16_t effect = 0) {
     form->BorderStyle(platform::FormBorder::kNone);
     form->Move(0, 0, 6000, 1500);
     box->BorderStyle(0);
     box->SetBoundsTwips(0, 0, 345 * 15.0, 40 * 15.0);
     display->Interval(30);
+    display->Effect(effect);
     display->Container(box);
     display->Caption(kCaption);
   }
@@ -74,15 +77,43 @@ void Record(benchmark::State& state, const char* extension) {
   unlink(path.c_str());
 }
 
+// One whole wipe, from the caption's assignment until the effect stops its timer.
+void RenderWipe(benchmark::State& state) {
+  Sign sign(21);
+  for (auto _ : state) {
+    sign.display->Caption(kCaption);
+    while (const auto due = sign.scheduler.NextDue()) sign.scheduler.Advance(*due - sign.scheduler.Now());
+    benchmark::ClobberMemory();
+  }
+}
+
+void RecordWipe(benchmark::State& state, const char* extension) {
+  Sign sign(21);
+  const std::string path = Folder() + "/wipe" + extension;
+  for (auto _ : state) {
+    sign.display->Caption(kCaption);
+    SignRecorder recorder(*sign.box, sign.scheduler, path);
+    while (recorder.Step()) {
+    }
+    recorder.Finish(sign.scheduler.Now() + 1);
+  }
+  unlink(path.c_str());
+}
+
 void RegisterAll() {
   benchmark::RegisterBenchmark("Render/600ticks", Render);
   benchmark::RegisterBenchmark("RecordGif/600ticks", Record, ".gif");
   benchmark::RegisterBenchmark("RecordWebP/600ticks", Record, ".webp");
+  benchmark::RegisterBenchmark("RenderWipe/effect21", RenderWipe);
+  benchmark::RegisterBenchmark("RecordWipeGif/effect21", RecordWipe, ".gif");
+  benchmark::RegisterBenchmark("RecordWipeWebP/effect21", RecordWipe, ".webp");
 }
 
 constexpr bench_support::Comparison kComparisons[] = {
     {"RecordGif/600ticks", "Render/600ticks", "within 3x"},
     {"RecordWebP/600ticks", "Render/600ticks", "within 3x"},
+    {"RecordWipeGif/effect21", "RenderWipe/effect21"},
+    {"RecordWipeWebP/effect21", "RenderWipe/effect21"},
 };
 
 }  // namespace
