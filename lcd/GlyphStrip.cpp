@@ -1,6 +1,7 @@
 #include "lcd/GlyphStrip.h"
 
 #include <array>
+#include <memory>
 #include <span>
 
 namespace lcd {
@@ -126,8 +127,15 @@ Image GlyphStrip::Generate() {
   return strip;
 }
 
-const platform::PictureRef& GlyphStrip::Picture() {
-  static const platform::PictureRef picture = platform::StdPicture::FromImage(Generate());
+// Shared while anything holds it, built again when next asked for: a
+// read-out needs the strip only while it recolours, which is rare.
+platform::PictureRef GlyphStrip::Picture() {
+  static std::weak_ptr<platform::StdPicture> shared;
+  platform::PictureRef picture = shared.lock();
+  if (!picture) {
+    picture = platform::StdPicture::FromImage(Generate());
+    shared = picture;
+  }
   return picture;
 }
 

@@ -44,8 +44,8 @@ class GlyphStrip {
 
   // Builds the strip from its segment and separator tables.
   static platform::Image Generate();
-  // The strip as a shared picture, built once; it never changes.
-  static const platform::PictureRef& Picture();
+  // The strip as a picture shared by all who hold it; it never changes.
+  static platform::PictureRef Picture();
 };
 
 }  // namespace lcd
