@@ -180,6 +180,37 @@ void DrawHeldControls(Image& canvas, const Form& form, const Surface& holder, in
   }
 }
 
+// The windowed control drawn last over the rectangle, when it is a picture
+// box that covers all of it, holds nothing and whose image fills its inside:
+// that box alone gives every pixel, so nothing under it needs drawing. A read-out
+// repainting its own box is the usual case.
+const PictureBox* CoveringBox(const Form& form, const Clip& clip) {
+  using Look = Control::Look;
+  const PictureBox* top = nullptr;
+  for (const auto& each : form.AllControls()) {
+    const Control& control = *each;
+    const Look look = control.Drawn();
+    if ((look != Look::PictureBox && look != Look::Button) || &control.Holder() != &form) continue;
+    const auto& visual = static_cast<const VisualControl&>(control);
+    if (!visual.Visible()) continue;
+    const int left = visual.PixelLeft(), upper = visual.PixelTop();
+    const int width = visual.PixelWidth(), height = visual.PixelHeight();
+    if (!clip.Meets(left, upper, width, height)) continue;
+    top = nullptr;
+    if (look != Look::PictureBox || left > clip.x || upper > clip.y || left + width < clip.x + clip.width ||
+        upper + height < clip.y + clip.height) {
+      continue;
+    }
+    const auto& box = static_cast<const PictureBox&>(control);
+    const int border = box.BorderPixels();
+    const Image& inside = box.PersistentImage();
+    if (inside.Width() >= width - 2 * border && inside.Height() >= height - 2 * border && !HoldsControls(form, box)) {
+      top = &box;
+    }
+  }
+  return top;
+}
+
 }  // namespace
 
 Image ComposeForm(const Form& form) {
@@ -198,6 +229,10 @@ void ComposeForm(const Form& form, int clipX, int clipY, int clipWidth, int clip
   clipWidth = std::max(clipWidth, 0);
   clipHeight = std::max(clipHeight, 0);
   if (into.Width() != clipWidth || into.Height() != clipHeight) into = Image(clipWidth, clipHeight, 0);
+  if (const PictureBox* box = CoveringBox(form, Clip{clipX, clipY, clipWidth, clipHeight})) {
+    DrawPictureBox(into, form, *box, -clipX, -clipY);
+    return;
+  }
   const Image& back = form.PersistentImage();
   if (clipX < 0 || clipY < 0 || clipX + clipWidth > back.Width() || clipY + clipHeight > back.Height()) into.Fill(0);
   Paste(into, back, -clipX, -clipY, 0, 0, into.Width(), into.Height());
