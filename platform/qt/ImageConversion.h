@@ -16,11 +16,9 @@ constexpr Colour FromQRgb(QRgb argb) {
 static_assert(ToQRgb(0x00332211u) == 0xFF112233u);
 static_assert(FromQRgb(0xFF112233u) == 0x00332211u);
 
-// One row of `count` pixels. The rows must not overlap; told so, and with
-// the count held in a local, the compiler converts several pixels at a time.
-inline void ToQRgbRow(const std::uint32_t* __restrict from, QRgb* __restrict to, int count) {
-  for (int x = 0; x < count; ++x) to[x] = ToQRgb(from[x]);
-}
+// One row of `count` pixels; the rows must not overlap. Eight pixels a step
+// where the processor has 32-byte vectors, four otherwise.
+void ToQRgbRow(const std::uint32_t* from, QRgb* to, int count);
 
 // `image` into `target` with its top-left corner at (x, y); the image must
 // lie inside the target.

@@ -21,6 +21,28 @@ Span ClipSpan(int start, int length, int limit) {
   return {static_cast<int>(first), static_cast<int>(last - first)};
 }
 
+void FillPixels(std::uint32_t* __restrict pixels, std::size_t count, std::uint32_t value) {
+  for (std::size_t i = 0; i < count; ++i) pixels[i] = value;
+}
+
+#if defined(__GNUC__) && (defined(__x86_64__) || defined(__i386__))
+// A read-out's clear fills its whole image on every caption: 32 bytes a store
+// where the processor has them.
+__attribute__((target("avx2"))) void FillPixelsAvx2(std::uint32_t* __restrict pixels, std::size_t count,
+                                                    std::uint32_t value) {
+  for (std::size_t i = 0; i < count; ++i) pixels[i] = value;
+}
+#endif
+
+using PixelFill = void (*)(std::uint32_t*, std::size_t, std::uint32_t);
+
+PixelFill PickPixelFill() {
+#if defined(__GNUC__) && (defined(__x86_64__) || defined(__i386__))
+  if (__builtin_cpu_supports("avx2")) return &FillPixelsAvx2;
+#endif
+  return &FillPixels;
+}
+
 }  // namespace
 
 Image::Image(int width, int height, Colour fill)
@@ -37,7 +59,10 @@ void Image::SetPixel(int x, int y, Colour rgb) {
   if (Contains(x, y)) pixels_[static_cast<std::size_t>(y) * width_ + x] = ResolveColour(rgb);
 }
 
-void Image::Fill(Colour rgb) { std::fill(pixels_.begin(), pixels_.end(), ResolveColour(rgb)); }
+void Image::Fill(Colour rgb) {
+  static const PixelFill fill = PickPixelFill();
+  fill(pixels_.data(), pixels_.size(), ResolveColour(rgb));
+}
 
 void Image::FillRect(int x, int y, int width, int height, Colour rgb) {
   const Span columns = ClipSpan(x, width, width_);
