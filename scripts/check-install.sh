@@ -118,19 +118,23 @@ check "a client built with pkg-config draws its PNG" pc_build
 
 # The windows' classes: the monitor's matches its desktop entry, the examples
 # have their own, and the monitor's window carries its icon.
-# window.sh PROGRAM TITLE: prints WM_CLASS and the icon's size of its window.
+# window.sh PROGRAM TITLE [icon]: prints WM_CLASS and the icon's size of its
+# window, waiting for the icon too when asked to.
 cat >"$work/window.sh" <<'SCRIPT'
 XDG_CONFIG_HOME="$WORK/config" "$PREFIX/bin/$1" >/dev/null 2>&1 &
-pid=$! id=""
-for _ in $(seq 100); do
+pid=$! class="" icon=""
+# The window may show in the tree a moment before its properties are set.
+for _ in $(seq 300); do
   id=$(xwininfo -root -tree 2>/dev/null | grep "\"$2\": (" | head -1 | awk '{print $1}')
-  [ -n "$id" ] && break
+  if [ -n "$id" ]; then
+    class=$(xprop -id "$id" WM_CLASS 2>/dev/null | sed -n 's/.*= //p')
+    icon=$(xprop -id "$id" _NET_WM_ICON 2>/dev/null | sed -n 's/.*Icon (\(.*\)):.*/\1/p' | head -1)
+    [ -n "$class" ] && { [ -n "$icon" ] || [ "${3:-}" != icon ]; } && break
+  fi
   sleep 0.1
 done
-if [ -n "$id" ]; then
-  xprop -id "$id" WM_CLASS | sed 's/.*= //'
-  xprop -id "$id" _NET_WM_ICON | sed -n 's/.*Icon (\(.*\)):.*/\1/p' | head -1
-fi
+echo "$class"
+echo "$icon"
 kill "$pid" 2>/dev/null
 wait "$pid" 2>/dev/null
 exit 0
@@ -140,7 +144,7 @@ window_classes() {
   mkdir -p "$work/config"
   local wanted monitor sign gallery
   wanted=$(sed -n 's/^StartupWMClass=//p' "$share/applications/$app.desktop")
-  monitor=$(window_of tarnwick "Tarnwick 95")
+  monitor=$(window_of tarnwick "Tarnwick 95" icon)
   sign=$(window_of tarnwick-sign "Tarnwick Sign")
   gallery=$(window_of tarnwick-gallery "Tarnwick 95 - C3D gallery")
   echo "monitor: $monitor / sign: $sign / gallery: $gallery / StartupWMClass=$wanted"
