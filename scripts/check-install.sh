@@ -139,7 +139,16 @@ kill "$pid" 2>/dev/null
 wait "$pid" 2>/dev/null
 exit 0
 SCRIPT
-window_of() { WORK=$work PREFIX=$prefix xvfb-run -a bash "$work/window.sh" "$@"; }
+# xvfb-run -a can lose the race for a free display to another X server
+# starting at the same moment: then it is tried again.
+window_of() {
+  local seen="" attempt
+  for attempt in 1 2 3; do
+    seen=$(WORK=$work PREFIX=$prefix xvfb-run -a bash "$work/window.sh" "$@" 2>/dev/null) || true
+    [ -n "$(head -1 <<<"$seen")" ] && break
+  done
+  echo "$seen"
+}
 window_classes() {
   mkdir -p "$work/config"
   local wanted monitor sign gallery
