@@ -2,6 +2,7 @@
 
 #include <charconv>
 #include <cmath>
+#include <limits>
 
 #include "automation/AutomationError.h"
 #include "automation/Rounding.h"
@@ -118,7 +119,9 @@ std::int32_t Variant::ToLong() const {
 
 float Variant::ToSingle() const {
   const double value = ToDouble();
-  if (std::isfinite(value) && std::fabs(value) > 3.402823466e38) Raise(RuntimeError::kOverflow);
+  // The bound is the largest Single itself: a written-out 3.402823466E+38
+  // lies just below it and would refuse a Single's own largest values.
+  if (std::isfinite(value) && std::fabs(value) > std::numeric_limits<float>::max()) Raise(RuntimeError::kOverflow);
   return static_cast<float>(value);
 }
 

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <limits>
 
 #include "automation/AutomationError.h"
 #include "automation/Rounding.h"
@@ -48,6 +49,15 @@ TEST(Variant, ConvertsToIntegerLikeTheRunTime) {
       EXPECT_EQ(result, c.expected);
     }
   }
+}
+
+TEST(Variant, SinglesKeepTheirWholeRange) {
+  constexpr float kLargest = std::numeric_limits<float>::max();
+  EXPECT_EQ(Variant(kLargest).ToSingle(), kLargest);
+  EXPECT_EQ(Variant(-kLargest).ToSingle(), -kLargest);
+  EXPECT_EQ(Variant(static_cast<double>(kLargest)).ToSingle(), kLargest);
+  EXPECT_EQ(ErrorOf([] { (void)Variant(3.5e38).ToSingle(); }), 6);
+  EXPECT_EQ(ErrorOf([] { (void)Variant("-1e39").ToSingle(); }), 6);
 }
 
 TEST(Variant, ConvertsBetweenTextBooleansAndLongs) {
