@@ -74,7 +74,12 @@ function(tarnwick_sdk_component name)
   set(script ${CMAKE_CURRENT_BINARY_DIR}/${target}.map)
   string(TOUPPER "TARNWICK95_${PROJECT_VERSION_MAJOR}" node)
   file(WRITE ${script} "${node} {\n  global:\n${patterns}  local: *;\n};\n")
-  target_link_options(${target} PRIVATE LINKER:--version-script=${script} LINKER:--no-undefined)
+  target_link_options(${target} PRIVATE LINKER:--version-script=${script})
+  # clang leaves the sanitizer runtimes to the program that loads a library,
+  # so a sanitized library has their symbols undefined by design.
+  if(NOT (CMAKE_CXX_COMPILER_ID STREQUAL "Clang" AND (TARNWICK_SANITIZE OR TARNWICK_FUZZ)))
+    target_link_options(${target} PRIVATE LINKER:--no-undefined)
+  endif()
   set_property(TARGET ${target} APPEND PROPERTY LINK_DEPENDS ${script})
 
   # Installed elsewhere than the system's prefix, each library finds its

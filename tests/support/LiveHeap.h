@@ -4,7 +4,9 @@
 // memory does not grow with the work done.
 #include <cstddef>
 
-#if defined(__SANITIZE_ADDRESS__)
+#include "tests/support/AddressSanitizer.h"
+
+#if defined(TARNWICK_ADDRESS_SANITIZER)
 // The sanitizer's own count (GCC ships no header for it).
 extern "C" std::size_t __sanitizer_get_current_allocated_bytes();
 #else
@@ -14,7 +16,7 @@ extern "C" std::size_t __sanitizer_get_current_allocated_bytes();
 namespace test_support {
 
 inline std::size_t LiveHeapBytes() {
-#if defined(__SANITIZE_ADDRESS__)
+#if defined(TARNWICK_ADDRESS_SANITIZER)
   return __sanitizer_get_current_allocated_bytes();
 #else
   const struct mallinfo2 info = mallinfo2();

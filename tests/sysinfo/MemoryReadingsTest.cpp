@@ -7,9 +7,10 @@
 #include <string>
 
 #include "sysinfo/modSystemInfo.h"
+#include "tests/support/AddressSanitizer.h"
 #include "tests/sysinfo/Fakes.h"
 
-#if defined(__SANITIZE_ADDRESS__)
+#if defined(TARNWICK_ADDRESS_SANITIZER)
 #include <sanitizer/lsan_interface.h>
 #endif
 
@@ -91,7 +92,7 @@ TEST_F(MemoryReadings, KilobyteFormGroupsWithTheEnvironmentsSeparator) {
   memory_.record.dwTotalPhys = 16318464;
   std::string separator, grouped;
   {
-#if defined(__SANITIZE_ADDRESS__)
+#if defined(TARNWICK_ADDRESS_SANITIZER)
     // The C library keeps a copy of LOCPATH for each locale it opens and never frees it.
     __lsan::ScopedDisabler libraryKeepsLocpath;
 #endif
