@@ -1,11 +1,14 @@
-// Random profile text, then a run of reads and edits. After every edit that
-// succeeds, the edited key reads back as written (or as gone), and every
-// other section and key the text or the run has named reads as before; an
-// edit that is refused leaves the text byte for byte. Now and then the same
-// edit goes through the file calls on a temporary file, which must end with
-// the bytes the in-memory edit gives.
+// Random profile text, then a run of reads and edits (one value, several
+// values of a section at once, a key or a section deleted). After every edit
+// that succeeds, the edited keys read back as written (or as gone), and
+// every other section and key the text or the run has named reads as
+// before; an edit that is refused leaves the text byte for byte, and several
+// values are refused all together. Now and then the same edit goes through
+// the file calls on a temporary file, which must end with the bytes the
+// in-memory edit gives.
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdint>
 #include <cstdlib>
 #include <fstream>
@@ -145,7 +148,7 @@ std::string PickName(fuzz::FuzzInput& input, std::vector<std::string>& pool) {
   return name;
 }
 
-enum class Edit { Set, DeleteKey, DeleteSection };
+enum class Edit { Set, DeleteKey, DeleteSection, SetMany };
 
 // The same edit through the file calls: the file ends as the in-memory text,
 // and the integer read agrees with the value.
@@ -173,6 +176,24 @@ void CheckFileCalls(const std::string& before, const ProfileFile& after, bool ac
   FUZZ_CHECK(read == expected, Quoted(stored.value_or("(none)")) + " read as " + std::to_string(read));
 }
 
+// Several values of one section in one write: the file ends as the single
+// writes would leave it, or, when one cannot be written, as it was.
+void CheckSeveralThroughFile(const std::string& before, const ProfileFile& after, bool accepted,
+                             const std::string& section, const std::vector<std::pair<std::string, std::string>>& pairs) {
+  if (section.find('\0') != std::string::npos) return;  // the section travels as a C string
+  const TemporaryFile temporary;
+  const std::string& file = temporary.Path();
+  std::ofstream(file, std::ios::binary | std::ios::trunc) << before;
+  std::vector<platform::ProfileValue> values;
+  for (const auto& [key, value] : pairs) values.push_back({key, value});
+  const platform::FileWrite result = platform::WritePrivateProfileValues(section.c_str(), values, file.c_str());
+  FUZZ_CHECK(static_cast<bool>(result) == accepted, "several values of " + Quoted(section) + ": error " +
+                                                        std::to_string(result.error));
+  if (!accepted) FUZZ_CHECK(result.error == EINVAL, "refused with " + std::to_string(result.error));
+  const std::string written = FileText(file);
+  FUZZ_CHECK(written == after.Text(), "file: " + Quoted(written) + " memory: " + Quoted(after.Text()));
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
@@ -184,11 +205,19 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
   for (int step = 0; step < kEditLimit && !input.Empty(); ++step) {
     const std::uint8_t choice = input.Byte();
-    const auto edit = static_cast<Edit>(choice % 3);
+    const auto edit = static_cast<Edit>(choice % 4);
     const bool throughFile = (choice & 0x80) != 0;
     const std::string section = PickName(input, sections);
-    const std::string key = PickName(input, keys);
-    const std::string value = edit == Edit::Set ? input.Text(24) : std::string();
+    // One key, or several set at once.
+    std::vector<std::pair<std::string, std::string>> pairs;
+    const auto count = edit == Edit::SetMany ? input.Range(1, 4) : 1;
+    for (std::int64_t i = 0; i < count; ++i) {
+      std::string key = PickName(input, keys);
+      std::string value = edit == Edit::Set || edit == Edit::SetMany ? input.Text(24) : std::string();
+      pairs.emplace_back(std::move(key), std::move(value));
+    }
+    const std::string& key = pairs.front().first;
+    const std::string& value = pairs.front().second;
 
     const std::string before = profile.Text();
     const Answers old = Read(profile, sections, keys);
@@ -206,11 +235,22 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
       case Edit::DeleteSection:
         accepted = profile.DeleteSection(section);
         break;
+      case Edit::SetMany:
+        // As many single writes, all or none.
+        accepted = true;
+        for (const auto& [k, v] : pairs) {
+          accepted = accepted && profile.SetValue(section, k, v);
+          writable = writable && WritableKey(k) && !HasLineBreak(v);
+        }
+        if (!accepted) profile = ProfileFile(before);
+        break;
     }
-    const std::string what = "edit " + std::to_string(static_cast<int>(edit)) + " of " + Quoted(section) + " " +
-                             Quoted(key) + " " + Quoted(value) + " on " + Quoted(before);
+    std::string what = "edit " + std::to_string(static_cast<int>(edit)) + " of " + Quoted(section);
+    for (const auto& [k, v] : pairs) what += " " + Quoted(k) + "=" + Quoted(v);
+    what += " on " + Quoted(before);
     FUZZ_CHECK(accepted == writable, what);
-    if (throughFile) CheckFileCalls(before, profile, accepted, edit, section, key, value);
+    if (edit == Edit::SetMany) CheckSeveralThroughFile(before, profile, accepted, section, pairs);
+    else if (throughFile) CheckFileCalls(before, profile, accepted, edit, section, key, value);
     if (!accepted) {
       FUZZ_CHECK(profile.Text() == before, what);
       continue;
@@ -218,17 +258,22 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
     const Answers now = Read(profile, sections, keys);
     for (const auto& [name, answer] : now) {
-      const bool sameSection = Normal(name.first) == Normal(section);
-      const bool sameKey = Normal(name.second) == Normal(key);
       std::optional<std::string> expected = old.at(name);
-      if (sameSection && (edit == Edit::DeleteSection || sameKey)) {
-        expected = edit == Edit::Set ? std::optional<std::string>(value) : std::nullopt;
+      if (Normal(name.first) == Normal(section)) {
+        if (edit == Edit::DeleteSection) {
+          expected.reset();
+        } else {
+          for (const auto& [k, v] : pairs) {
+            if (Normal(name.second) != Normal(k)) continue;
+            if (edit == Edit::DeleteKey) expected.reset();
+            else expected = v;
+          }
+        }
       }
       FUZZ_CHECK(answer == expected, what + ": " + Quoted(name.first) + " " + Quoted(name.second) + " reads " +
                                          Quoted(answer.value_or("(none)")) + ", expected " +
                                          Quoted(expected.value_or("(none)")) + "; now " + Quoted(profile.Text()));
     }
-    if (edit == Edit::Set) FUZZ_CHECK(profile.Value(section, key) == value, what);
   }
   return 0;
 }

@@ -6,8 +6,9 @@
 //   container that is no picture box);
 // - a box taken as the container is trimmed to whole dot columns and to the
 //   height of one row of cells for its border;
-// - the box shows nothing but the colours of the recoloured character set
-//   and the background, whatever the effect has done to it;
+// - the box shows nothing but the colours of the recoloured character set,
+//   of the effects' work picture and of the background, whatever the effect
+//   has done to it;
 // - errors raised in ticks are only the finished-notice error.
 #include <cstdint>
 #include <memory>
@@ -53,9 +54,9 @@ std::int16_t SmallOrAny(fuzz::FuzzInput& input, std::int16_t low, std::int16_t h
   return input.Bool() ? static_cast<std::int16_t>(input.Range(low, high)) : input.Bits<std::int16_t>();
 }
 
-// Up to eight colours, found by a plain scan.
+// Up to sixteen colours, found by a plain scan.
 struct Palette {
-  Colour colours[8] = {};
+  Colour colours[16] = {};
   int count = 0;
   FUZZ_UNGUIDED bool Has(Colour colour) const {
     for (int i = 0; i < count; ++i) {
@@ -64,7 +65,7 @@ struct Palette {
     return false;
   }
   FUZZ_UNGUIDED void Add(Colour colour) {
-    if (!Has(colour) && count < 8) colours[count++] = colour;
+    if (!Has(colour) && count < 16) colours[count++] = colour;
   }
 };
 
@@ -112,8 +113,8 @@ void CheckTaken(const platform::PictureBox& box, int givenWidth) {
   if (inside.Width() > 0) FUZZ_CHECK(inside.Height() == 28, what + ", inside " + std::to_string(inside.Height()));
 }
 
-// Every pixel of the container is a colour of the recoloured character set
-// or of the background.
+// Every pixel of the container is a colour of the recoloured character set,
+// of the work picture or of the background.
 FUZZ_UNGUIDED void CheckColours(Stage& stage) {
   const auto key = std::make_tuple(stage.display->ForeColor(), stage.display->BackColor(), stage.display->ShowGrid());
   if (stage.characterSetOf != key) {
@@ -126,6 +127,13 @@ FUZZ_UNGUIDED void CheckColours(Stage& stage) {
     stage.characterSetOf = key;
   }
   Palette palette = stage.characterSet;
+  // A client stepping an effect itself may copy from a work picture laid out
+  // before the last recolouring; its colours are the sign's own too.
+  const platform::Image& work = stage.display->DisplayForm().picDisplay->PersistentImage();
+  for (int y = 0; y < work.Height(); ++y) {
+    const std::uint32_t* row = work.Row(y);
+    for (int x = 0; x < work.Width(); ++x) palette.Add(row[x] & 0x00FFFFFFu);
+  }
   palette.Add(platform::ResolveColour(stage.display->BackColor()));
   palette.Add(platform::ResolveColour(stage.box->BackColor()));
   const platform::Image& shown = stage.box->PersistentImage();
@@ -135,7 +143,9 @@ FUZZ_UNGUIDED void CheckColours(Stage& stage) {
       if (palette.Has(row[x] & 0x00FFFFFFu)) continue;
       fuzz::Broken("the sign shows only its own colours", __FILE__, __LINE__,
                    "pixel (" + std::to_string(x) + ", " + std::to_string(y) + ") is " + std::to_string(row[x]) +
-                       ", effect " + std::to_string(stage.display->Effect()));
+                       ", effect " + std::to_string(stage.display->Effect()) + ", colours " +
+                       std::to_string(stage.display->ForeColor()) + " on " + std::to_string(stage.display->BackColor()) +
+                       ", grid " + std::to_string(stage.display->ShowGrid()) + ", box " + std::to_string(shown.Width()));
     }
   }
 }
