@@ -26,6 +26,20 @@
 
 namespace platform {
 
+namespace {
+
+// The icon at 1, 2 and 4 times its size, each pixel a square, so a task bar
+// on a high-resolution screen shows it crisp instead of blurred.
+QIcon WholeScaleIcon(const QImage& image) {
+  QIcon icon;
+  for (const int scale : {1, 2, 4}) {
+    icon.addPixmap(QPixmap::fromImage(image.scaled(image.size() * scale, Qt::IgnoreAspectRatio, Qt::FastTransformation)));
+  }
+  return icon;
+}
+
+}  // namespace
+
 FormWindow::FormWindow(Form& form) : QWidget(nullptr), form_(form) {
   setAttribute(Qt::WA_OpaquePaintEvent);
   setWindowFlags(FlagsFor());
@@ -54,7 +68,7 @@ Qt::WindowFlags FormWindow::FlagsFor() const {
 void FormWindow::ApplyGeometry() {
   applyingGeometry_ = true;
   setWindowTitle(QString::fromStdString(form_.Caption()));
-  if (auto icon = form_.Icon()) setWindowIcon(QIcon(QPixmap::fromImage(ToQImage(icon->GetImage()))));
+  if (auto icon = form_.Icon()) setWindowIcon(WholeScaleIcon(ToQImage(icon->GetImage())));
   const double points = 1 / FormPixelsPerPoint();
   setFixedSize(static_cast<int>(std::ceil(form_.ClientPixelWidth() * points)),
                static_cast<int>(std::ceil(form_.ClientPixelHeight() * points)));
