@@ -152,19 +152,25 @@ std::vector<Variant> FromBusList(const QVariant& value, const QString& member, c
       qvariant_cast<QDBusArgument>(value).currentSignature() != QLatin1String("av")) {
     Fail(kInvalidArgs, QStringLiteral("%1: the arguments go as an array of variants (av)").arg(member));
   }
+  // Nothing may raise while the array is open: an argument left inside one
+  // leaks its reader. So the elements are read first, then converted.
   const QDBusArgument argument = qvariant_cast<QDBusArgument>(value);
-  std::vector<Variant> list;
+  std::vector<QDBusVariant> elements;
   argument.beginArray();
-  while (!argument.atEnd()) {
-    if (list.size() >= kMaxArguments) {
-      Fail("org.freedesktop.DBus.Error.LimitsExceeded",
-           QStringLiteral("%1: at most %2 arguments").arg(member).arg(kMaxArguments));
-    }
+  while (!argument.atEnd() && elements.size() <= kMaxArguments) {
     QDBusVariant element;
     argument >> element;
-    list.push_back(FromBus(QVariant::fromValue(element), VariantType::Empty, member, resolve));
+    elements.push_back(element);
   }
   argument.endArray();
+  if (elements.size() > kMaxArguments) {
+    Fail("org.freedesktop.DBus.Error.LimitsExceeded",
+         QStringLiteral("%1: at most %2 arguments").arg(member).arg(kMaxArguments));
+  }
+  std::vector<Variant> list;
+  for (const QDBusVariant& element : elements) {
+    list.push_back(FromBus(QVariant::fromValue(element), VariantType::Empty, member, resolve));
+  }
   return list;
 }
 
