@@ -125,7 +125,7 @@ int main(int argc, char** argv) {
       server.openWindow = [] {
         auto main = std::make_shared<app::Main>();
         main->Show();
-        return std::static_pointer_cast<void>(main);
+        return std::static_pointer_cast<platform::Form>(main);
       };
     }
     return bus::RunAutomationServer(server);

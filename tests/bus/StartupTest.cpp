@@ -55,6 +55,15 @@ TEST_F(BusStartup, ASecondServerFindsTheNameTakenAndExitsWithOne) {
   EXPECT_EQ(Call(bus.Client(), QLatin1String(kRoot), kFactory, QStringLiteral("Objects")).type(), QDBusMessage::ReplyMessage);
 }
 
+TEST_F(BusStartup, SigtermEndsTheServerWithZero) {
+  ASSERT_TRUE(bus.StartServer());
+  CreateObject(bus.Client(), QStringLiteral("Tarnwick.CElectronicDisplay"), true);
+  bus.Server().terminate();
+  ASSERT_TRUE(bus.Server().waitForFinished(20000));
+  EXPECT_EQ(bus.Server().exitStatus(), QProcess::NormalExit);
+  EXPECT_EQ(bus.Server().exitCode(), 0);
+}
+
 TEST_F(BusStartup, ATcpBusAddressIsRefusedAtStartUp) {
   QProcessEnvironment environment = bus.Environment();
   environment.insert(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"), QStringLiteral("tcp:host=127.0.0.1,port=1;") + bus.Address());
