@@ -4,10 +4,12 @@
 #include <unistd.h>
 
 #include <QCoreApplication>
+#include <QGuiApplication>
 #include <QDBusConnection>
 #include <QDBusError>
 #include <QSocketNotifier>
 #include <cerrno>
+#include <cstdio>
 #include <csignal>
 #include <cstdlib>
 #include <iostream>
@@ -101,6 +103,9 @@ int Serve(QDBusConnection& connection, const ServerOptions& options) {
   const int status = platform::RunEventLoop();
   window.reset();
   server.Stop();
+  // Closed windows go later, from the event loop, which has ended: they go now,
+  // while the application they belong to still stands.
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
   return status;
 }
 
@@ -134,6 +139,15 @@ int RunAutomationServer(const ServerOptions& options) {
     }
   }
   QDBusConnection::disconnectFromBus(QLatin1String(kConnectionName));
+  // On a desktop, Qt's platform theme keeps a bus connection of its own
+  // (made once a dialog or message box has been shown), and its clean-up at
+  // exit runs after Qt's bus module has gone. Nothing of the server is left
+  // to clean up, so the process ends here rather than in that clean-up.
+  const QString platformName = QGuiApplication::platformName();
+  if (platformName != QLatin1String("offscreen") && platformName != QLatin1String("minimal")) {
+    std::fflush(nullptr);
+    std::_Exit(status);
+  }
   return status;
 }
 

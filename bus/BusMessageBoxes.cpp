@@ -1,7 +1,6 @@
 #include "bus/BusMessageBoxes.h"
 
 #include <QGuiApplication>
-#include <QMessageBox>
 #include <iostream>
 
 #include "bus/BusServer.h"
@@ -10,7 +9,7 @@ namespace bus {
 
 namespace {
 
-constexpr int kMaxOpenBoxes = 8;
+constexpr std::size_t kMaxOpenBoxes = 8;
 
 QMessageBox::Icon IconFor(int flags) {
   switch (flags & 0x70) {
@@ -29,19 +28,23 @@ bool HasScreen() {
 
 }  // namespace
 
+BusMessageBoxes::~BusMessageBoxes() {
+  for (const QPointer<QMessageBox>& box : open_) delete box.data();
+}
+
 int BusMessageBoxes::Show(const std::string& prompt, int flags, const std::string& title) {
   std::cerr << title << ": " << prompt << std::endl;
   if (const ExportedObject* source = server_.CurrentRemote()) {
     server_.EmitSignal(*source, kDispatchInterface, "MessageBox",
                        {QString::fromStdString(prompt), flags, QString::fromStdString(title)});
   }
-  if (HasScreen() && open_ < kMaxOpenBoxes) {
+  std::erase_if(open_, [](const QPointer<QMessageBox>& box) { return box.isNull(); });
+  if (HasScreen() && open_.size() < kMaxOpenBoxes) {
     auto* box = new QMessageBox(IconFor(flags), QString::fromStdString(title), QString::fromStdString(prompt),
                                 QMessageBox::Ok);
     box->setAttribute(Qt::WA_DeleteOnClose);
     box->setModal(false);
-    ++open_;
-    QObject::connect(box, &QObject::destroyed, [this] { --open_; });
+    open_.emplace_back(box);
     box->show();
   }
   return platform::kMsgBoxOk;

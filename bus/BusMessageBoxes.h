@@ -3,7 +3,10 @@
 // error, shown without modality when there is a screen (a few at a time),
 // and signalled as MessageBox(prompt, flags, title) from the remote object
 // that raised it. The call that raised it returns at once, answered OK.
+#include <QMessageBox>
+#include <QPointer>
 #include <string>
+#include <vector>
 
 #include "platform/forms/Services.h"
 
@@ -14,11 +17,13 @@ class BusServer;
 class BusMessageBoxes : public platform::MessageBoxService {
  public:
   explicit BusMessageBoxes(BusServer& server) : server_(server) {}
+  // Boxes still open close with the service.
+  ~BusMessageBoxes() override;
   int Show(const std::string& prompt, int flags, const std::string& title) override;
 
  private:
   BusServer& server_;
-  int open_ = 0;
+  std::vector<QPointer<QMessageBox>> open_;
 };
 
 }  // namespace bus

@@ -58,6 +58,9 @@ TEST_F(BusStartup, ASecondServerFindsTheNameTakenAndExitsWithOne) {
 TEST_F(BusStartup, SigtermEndsTheServerWithZero) {
   ASSERT_TRUE(bus.StartServer());
   CreateObject(bus.Client(), QStringLiteral("Tarnwick.CElectronicDisplay"), true);
+  // A shown form has a window, which must go before the application does.
+  const QString form = CreateForm(bus.Client(), true);
+  Value(bus.Client(), form, QStringLiteral("org.tarnwick.Tarnwick95.Form"), QStringLiteral("Show"));
   bus.Server().terminate();
   ASSERT_TRUE(bus.Server().waitForFinished(20000));
   EXPECT_EQ(bus.Server().exitStatus(), QProcess::NormalExit);
