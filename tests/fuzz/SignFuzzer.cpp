@@ -9,6 +9,7 @@
 // - the box shows nothing but the colours of the recoloured character set,
 //   of the effects' work picture and of the background, whatever the effect
 //   has done to it;
+// - just after Cls the box is nothing but blank cells;
 // - errors raised in ticks are only the finished-notice error.
 #include <cstdint>
 #include <memory>
@@ -150,6 +151,29 @@ FUZZ_UNGUIDED void CheckColours(Stage& stage) {
   }
 }
 
+// Just after Cls a box is a row of blank cells: over the 27 rows of a cell
+// the picture repeats every dot (3 pixels) across and down, and it shows
+// only the background and, with the grid, the recoloured grey of unlit dots.
+FUZZ_UNGUIDED void CheckBlank(const CElectronicDisplay& display, const platform::PictureBox& box) {
+  const platform::Image& shown = box.PersistentImage();
+  const Colour back = platform::ResolveColour(display.BackColor());
+  const Colour fore = platform::ResolveColour(display.ForeColor());
+  const Colour unlit = display.ShowGrid() ? (back & ~0xC0C0C0u) | (fore & 0xC0C0C0u) : back;
+  const int rows = shown.Height() < 27 ? shown.Height() : 27;
+  for (int y = 0; y < rows; ++y) {
+    const std::uint32_t* row = shown.Row(y);
+    const std::uint32_t* above = y >= 3 ? shown.Row(y - 3) : nullptr;
+    for (int x = 0; x < shown.Width(); ++x) {
+      const bool repeats = (x < 3 || row[x] == row[x - 3]) && (above == nullptr || row[x] == above[x]);
+      const Colour pixel = row[x] & 0x00FFFFFFu;
+      if (repeats && (pixel == back || pixel == unlit)) continue;
+      fuzz::Broken("a cleared sign is blank cells", __FILE__, __LINE__,
+                   "pixel (" + std::to_string(x) + ", " + std::to_string(y) + ") is " + std::to_string(pixel) +
+                       ", background " + std::to_string(back) + ", unlit " + std::to_string(unlit));
+    }
+  }
+}
+
 void Step(fuzz::FuzzInput& input, Stage& stage, std::int64_t& ticksLeft) {
   CElectronicDisplay& display = *stage.display;
   const auto op = input.Range(0, 19);
@@ -241,9 +265,18 @@ void Step(fuzz::FuzzInput& input, Stage& stage, std::int64_t& ticksLeft) {
       break;
     case 14:
       switch (input.Range(0, 4)) {
-        case 0: display.Cls(); break;
-        case 1: display.Cls(Variant(stage.box)); break;
-        case 2: display.Cls(Variant(stage.other)); break;
+        case 0:
+          display.Cls();
+          if (stage.attached) CheckBlank(display, *stage.box);
+          break;
+        case 1:
+          display.Cls(Variant(stage.box));
+          if (stage.attached) CheckBlank(display, *stage.box);
+          break;
+        case 2:
+          display.Cls(Variant(stage.other));
+          if (stage.attached) CheckBlank(display, *stage.other);
+          break;
         case 3: display.Cls(Variant::Nothing()); break;
         default: display.Cls(Variant(stage.label)); break;
       }
