@@ -7,6 +7,8 @@
 #include "platform/forms/Services.h"
 #include "platform/forms/Units.h"
 #include "platform/qt/ImageConversion.h"
+#include "platform/qt/RasterServices.h"
+#include "widgets/WidgetScheduler.h"
 
 namespace tarnwick {
 
@@ -45,6 +47,10 @@ class WidgetViews : public platform::ViewFactory {
 
 HostedBox::HostedBox(QWidget& widget, const std::string& formName, const std::string& boxName)
     : form_(std::make_shared<platform::Form>(formName)) {
+  // Text and pictures go through Qt, and timers tick in the host's loop.
+  static const bool rasterServices = (platform::InstallRasterServices(), true);
+  (void)rasterServices;
+  WidgetScheduler::EnsureInstalled();
   form_->BorderStyle(platform::FormBorder::kNone);
   box_ = form_->Add<platform::PictureBox>(boxName);
   box_->BorderStyle(0);

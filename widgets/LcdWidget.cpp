@@ -10,7 +10,6 @@
 #include "platform/forms/Units.h"
 #include "widgets/Colours.h"
 #include "widgets/HostedBox.h"
-#include "widgets/WidgetScheduler.h"
 
 namespace tarnwick {
 
@@ -91,7 +90,6 @@ QSize MeasuredSize(const std::string& text) {
 LcdWidget::LcdWidget(QWidget* parent)
     : QWidget(parent), host_(std::make_unique<HostedBox>(*this, "frmLcdWidget", "picLcd")),
       lcd_(std::make_unique<lcd::CLCD>()) {
-  WidgetScheduler::EnsureInstalled();
   setAttribute(Qt::WA_OpaquePaintEvent);
   host_->Resize(width(), height());
   MessageToSignal routed(*this);

@@ -12,7 +12,6 @@
 #include "platform/forms/Units.h"
 #include "widgets/Colours.h"
 #include "widgets/HostedBox.h"
-#include "widgets/WidgetScheduler.h"
 
 namespace tarnwick {
 
@@ -25,8 +24,8 @@ constexpr std::int16_t kFigurePoints = 10;
 MeterWidget::MeterWidget(QWidget* parent)
     : QWidget(parent), host_(std::make_unique<HostedBox>(*this, "frmMeterWidget", "picMeter")),
       c3d_(std::make_unique<effects3d::C3D>()), fill_(ToQColor(app::kMeterGreen)) {
-  WidgetScheduler::EnsureInstalled();
   setAttribute(Qt::WA_OpaquePaintEvent);
+  setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
   // The label only marks the meter's place: inside the outline the meter
   // draws one pixel outside it.
   placeholder_ = host_->Form().Add<platform::Label>("lblMeter", -1, host_->Box().get());

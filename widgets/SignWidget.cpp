@@ -11,7 +11,6 @@
 #include "platform/forms/Form.h"
 #include "widgets/Colours.h"
 #include "widgets/HostedBox.h"
-#include "widgets/WidgetScheduler.h"
 
 namespace tarnwick {
 
@@ -42,8 +41,8 @@ std::int16_t Short(int value) {
 SignWidget::SignWidget(QWidget* parent)
     : QWidget(parent), host_(std::make_unique<HostedBox>(*this, "frmSignWidget", "picSign")),
       display_(msgdisplay::CElectronicDisplay::Create()) {
-  WidgetScheduler::EnsureInstalled();
   setAttribute(Qt::WA_OpaquePaintEvent);
+  setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
   host_->Form().RegisterRoutine("DorvelElectronicDisplay_Finished", [this](std::span<automation::Variant>) {
     emit finished();
     return automation::Variant();

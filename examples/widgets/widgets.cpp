@@ -44,7 +44,6 @@ int main(int argc, char** argv) {
   clock->setUnlitSegments(true);
   clock->setAlignment(lcd::Alignment::Centred);
   clock->setBlinkingColon(true);
-  clock->setMinimumHeight(40);
   auto showTime = [clock] { clock->setCaption(QTime::currentTime().toString("hh:mm:ss")); };
   showTime();
   auto* ticker = new QTimer(&window);
@@ -54,7 +53,6 @@ int main(int argc, char** argv) {
 
   auto* figure = new tarnwick::LcdWidget(central);
   figure->setForeground(QColor(255, 64, 64));
-  figure->setMinimumHeight(40);
   grid->addWidget(figure, 1, 1);
 
   auto* meter = new tarnwick::MeterWidget(central);
