@@ -44,6 +44,7 @@ trap 'rm -rf "$TMPDIR"' EXIT
 
 export QT_QPA_PLATFORM=offscreen
 export ASAN_OPTIONS=abort_on_error=1:detect_leaks=1
+export LSAN_OPTIONS=suppressions=$root/tests/fuzz/lsan-suppressions.txt
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 
 echo "Fuzzing ${#targets[@]} targets side by side, ${seconds} s each; reports in $run"
