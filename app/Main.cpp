@@ -1,5 +1,7 @@
 #include "app/Main.h"
 
+#include <utility>
+
 #include "app/ClockTexts.h"
 #include "app/FittedReadout.h"
 #include "app/MemoryFigures.h"
@@ -193,6 +195,7 @@ void Main::Command2_Click() {
 }
 
 void Main::Command3_Click() {
+  if (std::exchange(closing_, true)) return;
   const bool saved = modSettings::SaveWindowSettings(*this);
   Unload();
   platform::App::End(saved ? 0 : 1);

@@ -72,6 +72,9 @@ class Main : public platform::Form {
   std::unique_ptr<FittedReadout> fittedReadout_;
   // The clock's separator, taken from the user's locale at load.
   char timeSeparator_ = ':';
+  // Set once "X" or a close request has begun: a signal served while the
+  // failed save's message box is up must not save and end a second time.
+  bool closing_ = false;
 };
 
 }  // namespace app

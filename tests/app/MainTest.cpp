@@ -8,6 +8,8 @@
 #include <memory>
 #include <sstream>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "app/Main.h"
 #include "app/modWindow.h"
@@ -347,6 +349,32 @@ TEST_F(MainTest, ExitEndsWithStatusOneWhenTheSaveFails) {
   ASSERT_EQ(boxes_.shown.size(), 1u);
   EXPECT_NE(boxes_.shown[0].prompt.find("gone/Tarnwick.ini: " + std::string(std::strerror(ENOENT))), std::string::npos);
   EXPECT_NE(err.find(boxes_.shown[0].prompt), std::string::npos);
+  EXPECT_EQ(ending_.ends, 1);
+  EXPECT_EQ(ending_.lastExitCode, 1);
+  EXPECT_FALSE(main.IsLoaded());
+}
+
+
+// A signal's close request is served by the event loop that the failed
+// save's message box runs, so it can come while that close is under way.
+TEST_F(MainTest, ACloseRequestWhileTheFailedSaveIsReportedIsNotASecondClose) {
+  struct ClosingAgain : platform::MessageBoxService {
+    int Show(const std::string& prompt, int, const std::string&) override {
+      prompts.push_back(prompt);
+      if (app::Main* closing = std::exchange(main, nullptr)) closing->onCloseRequest();
+      return 1;
+    }
+    app::Main* main = nullptr;
+    std::vector<std::string> prompts;
+  } boxes;
+  platform::ServiceScope<platform::MessageBoxService> scope{&boxes};
+  platform::SetProfileFileOverride((folder_ / "gone" / "Tarnwick.ini").string());
+  app::Main& main = Start();
+  boxes.main = &main;
+  testing::internal::CaptureStderr();
+  main.Command3->Click();
+  testing::internal::GetCapturedStderr();
+  EXPECT_EQ(boxes.prompts.size(), 1u);
   EXPECT_EQ(ending_.ends, 1);
   EXPECT_EQ(ending_.lastExitCode, 1);
   EXPECT_FALSE(main.IsLoaded());
