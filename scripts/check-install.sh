@@ -49,6 +49,8 @@ expected_files() {
     grep -v '^#' dist/installed-files.txt | sed "s/@VERSION@/$version/g"
     sdk_headers
     if [ -e bus/org.tarnwick.Tarnwick95.service.in ]; then echo share/dbus-1/services/org.tarnwick.Tarnwick95.service; fi
+    # The Designer plug-in, built where Designer's development files are.
+    if [ -d "$build/widgets/designer" ]; then echo lib/qt6/plugins/designer/libtarnwick95-designer.so; fi
   } | LC_ALL=C sort
 }
 check "installed files are the expected ones" diff -u <(expected_files) <(list_files)

@@ -15,9 +15,11 @@ run_packages=(cmake g++ make pkg-config qt6-base-dev zlib1g-dev libxcb1-dev font
 # The bus tests start a private dbus-daemon and drive the server from
 # Python clients too (python3-dbus, with GLib's main loop for signals).
 # The kilobyte form's test builds a German locale in a temporary folder from
-# the locale sources (locales).
+# the locale sources (locales). The widgets' Designer plug-in is built and
+# loaded with Designer's development files (qt6-tools-dev).
 test_packages=("${run_packages[@]}" libgtest-dev libgmock-dev libbenchmark-dev libwebpdemux2
-  xvfb xdotool openbox wmctrl x11-utils strace dbus-daemon dbus-bin python3-dbus python3-gi locales)
+  xvfb xdotool openbox wmctrl x11-utils strace dbus-daemon dbus-bin python3-dbus python3-gi locales
+  qt6-tools-dev)
 
 # Without run or test first, every argument is an extra package of the test set.
 packages=("${test_packages[@]}")
