@@ -70,7 +70,13 @@ bool CatchEndingSignals(const std::shared_ptr<std::weak_ptr<Form>>& form) {
   action.sa_handler = OnEndingSignal;
   sigemptyset(&action.sa_mask);
   action.sa_flags = SA_RESTART;
-  for (int number : kEndingSignals) sigaction(number, &action, nullptr);
+  for (int number : kEndingSignals) {
+    // A signal the program was started ignoring (SIGHUP under nohup, SIGINT
+    // in a script's background job) is meant not to end it.
+    struct sigaction inherited {};
+    if (sigaction(number, nullptr, &inherited) == 0 && inherited.sa_handler == SIG_IGN) continue;
+    sigaction(number, &action, nullptr);
+  }
   return true;
 }
 

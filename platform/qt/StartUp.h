@@ -32,7 +32,8 @@ struct StartUp {
   std::function<void()> headless;
   // Returns the program's main form. SIGTERM, SIGINT and SIGHUP ask it to
   // close as the window manager does: its onCloseRequest runs, or, with none,
-  // it unloads and the system ends.
+  // it unloads and the system ends. One the program was started ignoring
+  // stays ignored.
   std::function<std::shared_ptr<Form>()> show;
 };
 

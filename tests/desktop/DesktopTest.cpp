@@ -5,6 +5,7 @@
 #include <signal.h>
 #include <stdlib.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <chrono>
@@ -119,11 +120,22 @@ class MonitorOnDesktop : public ::testing::Test {
     if (monitor_.pid > 0) WaitFor(monitor_, 0ms);
   }
 
-  std::string StartMonitor(const Environment& extra = {}) {
+  // `ignoring` names signals the monitor inherits as ignored, as under
+  // nohup ("HUP") or in a script's background job ("INT").
+  std::string StartMonitor(const Environment& extra = {}, const std::string& ignoring = "") {
     Environment environment = session_->ProgramEnvironment(folder_.path());
     environment.insert(extra.begin(), extra.end());
-    monitor_ = Spawn({kMonitor, "--settings", settings_}, environment, folder_.path() + "/monitor.log");
+    std::vector<std::string> argv{kMonitor, "--settings", settings_};
+    if (!ignoring.empty())
+      argv.insert(argv.begin(), {"/bin/sh", "-c", "trap '' " + ignoring + "; exec \"$0\" \"$@\""});
+    monitor_ = Spawn(argv, environment, folder_.path() + "/monitor.log");
     return window().WaitForId(true);
+  }
+  // Whether the monitor has ended, without collecting its status.
+  bool MonitorHasEnded() const {
+    siginfo_t info{};
+    return waitid(P_PID, static_cast<id_t>(monitor_.pid), &info, WEXITED | WNOHANG | WNOWAIT) == 0 &&
+           info.si_pid == monitor_.pid;
   }
   std::optional<int> Ended() { return WaitFor(monitor_, 30s); }
   std::string Output() const { return ReadFile(folder_.path() + "/monitor.log"); }
@@ -171,6 +183,23 @@ TEST_F(MonitorOnDesktop, EveryWayOfEndingSavesThePlaceAndExitsWithZero) {
     EXPECT_EQ(Key(saved, "Width"), "3645") << saved;
     EXPECT_EQ(Key(saved, "OnTop"), "0") << saved;
   }
+}
+
+// A signal the monitor was started ignoring stays ignored: under nohup a
+// hangup must not end it. The click after the signals shows that the event
+// loop that would have served them still runs.
+TEST_F(MonitorOnDesktop, SignalsIgnoredAtStartStayIgnored) {
+  const std::string id = StartMonitor({}, "HUP INT");
+  ASSERT_FALSE(id.empty()) << Output();
+  kill(monitor_.pid, SIGHUP);
+  kill(monitor_.pid, SIGINT);
+  ClickOnTopButton(id);
+  EXPECT_TRUE(Eventually(
+      [&] { return window().Property(id, "_NET_WM_STATE").find("_NET_WM_STATE_ABOVE") != std::string::npos; }, 15s));
+  EXPECT_FALSE(MonitorHasEnded()) << Output();
+  kill(monitor_.pid, SIGTERM);
+  EXPECT_EQ(Ended(), 0) << Output();
+  EXPECT_EQ(Key(Settings(), "OnTop"), "-1") << Settings();
 }
 
 // A save that cannot be done (its folder is gone) is shown in a message box;
