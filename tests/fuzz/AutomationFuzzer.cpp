@@ -198,6 +198,13 @@ void CheckVariant(const Variant& v) {
       break;
     }
     case VariantType::Double: {
+      // Shown to 15 digits, the largest Doubles round up past the largest
+      // Double, and their text reads as an overflow, as in the run time.
+      if (std::fabs(asDouble) >= 1.797693134862315e308) {
+        const auto raised = Raised([&] { (void)text.ToDouble(); });
+        FUZZ_CHECK(!raised || raised == automation::RuntimeError::kOverflow, shown);
+        break;
+      }
       const double back = Must([&] { return text.ToDouble(); }, shown);
       FUZZ_CHECK(std::fabs(back - asDouble) <= 1e-14 * std::fabs(asDouble), shown);
       FUZZ_CHECK(Variant(back).ToString() == asString, shown);
