@@ -2,6 +2,8 @@
 
 #include <QPaintEvent>
 #include <QResizeEvent>
+#include <algorithm>
+#include <array>
 #include <iostream>
 
 #include "platform/forms/Form.h"
@@ -74,17 +76,33 @@ int CentringShift(const platform::Image& left, const platform::Image& centred) {
 // The width the caption's cells take at the glyph height, read off the
 // class's own drawing: centred in a box of spare width W, the read-out moves
 // (W - used) \ 2 right, so two box widths one apart give the used width exactly.
-QSize MeasuredSize(const std::string& text) {
+int MeasuredWidth(const std::string& text) {
   constexpr int kPixelsPerCharacter = 32;  // more than the widest cell
   const int width = static_cast<int>(text.size()) * kPixelsPerCharacter + 2;
-  const Rendered left = Render(text, width, lcd::Alignment::Left);
-  const int shift = CentringShift(left.image, Render(text, width, lcd::Alignment::Centred).image);
-  const Rendered wider = Render(text, width + 1, lcd::Alignment::Left);
-  const int widerShift = CentringShift(wider.image, Render(text, width + 1, lcd::Alignment::Centred).image);
-  const int used = widerShift != shift ? width + 1 - 2 * widerShift : width - 2 * shift;
-  return QSize(std::max(used, 1), left.height);
+  const int shift = CentringShift(Render(text, width, lcd::Alignment::Left).image,
+                                  Render(text, width, lcd::Alignment::Centred).image);
+  const int widerShift = CentringShift(Render(text, width + 1, lcd::Alignment::Left).image,
+                                       Render(text, width + 1, lcd::Alignment::Centred).image);
+  return widerShift != shift ? width + 1 - 2 * widerShift : width - 2 * shift;
 }
 
+// Cells follow one another, so a caption's width is the sum of its
+// characters' widths: each character is measured once per process, and a
+// clock's hint costs a few additions a tick.
+QSize MeasuredSize(const std::string& text) {
+  static std::array<int, 256> widths = [] {
+    std::array<int, 256> unknown;
+    unknown.fill(-1);
+    return unknown;
+  }();
+  static const int glyphHeight = Render("8", 64, lcd::Alignment::Left).height;
+  int used = 0;
+  for (const unsigned char c : text) {
+    if (widths[c] < 0) widths[c] = MeasuredWidth(std::string(1, static_cast<char>(c)));
+    used += widths[c];
+  }
+  return QSize(std::max(used, 1), glyphHeight);
+}
 }  // namespace
 
 LcdWidget::LcdWidget(QWidget* parent)
@@ -109,12 +127,7 @@ lcd::Alignment LcdWidget::alignment() const { return static_cast<lcd::Alignment>
 lcd::AutoSizeMode LcdWidget::sizeMode() const { return mode_; }
 
 QSize LcdWidget::sizeHint() const {
-  const std::string text = lcd_->Caption().empty() ? std::string(kSampleCaption) : lcd_->Caption();
-  if (hintText_ != text || !hint_.isValid()) {
-    hintText_ = text;
-    hint_ = MeasuredSize(text);
-  }
-  return hint_;
+  return MeasuredSize(lcd_->Caption().empty() ? std::string(kSampleCaption) : lcd_->Caption());
 }
 
 QSize LcdWidget::minimumSizeHint() const { return QSize(1, 1); }

@@ -6,7 +6,6 @@
 #include <QString>
 #include <QWidget>
 #include <memory>
-#include <string>
 
 #include "lcd/CLCD.h"
 
@@ -77,8 +76,6 @@ class LcdWidget : public QWidget {
   std::unique_ptr<HostedBox> host_;
   std::unique_ptr<lcd::CLCD> lcd_;
   lcd::AutoSizeMode mode_ = lcd::AutoSizeMode::LcdFitsContainer;
-  mutable std::string hintText_;
-  mutable QSize hint_;
 };
 
 }  // namespace tarnwick
