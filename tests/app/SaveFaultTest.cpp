@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 #include <sched.h>
 #include <sys/mount.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -191,6 +192,34 @@ TEST_F(SaveFaultTest, ASaveKilledAtAnyStepLeavesTheOldFileAndTheNextSaveClearsUp
     EXPECT_EQ(next.status, 0) << next.err;
     EXPECT_EQ(ReadFile(file_), kNewFile);
     EXPECT_EQ(Entries(dir_), std::vector<std::string>{"Tarnwick.ini"});
+  }
+}
+
+// The kernel's own refusal, which root never meets: as root the helper runs
+// as nobody (through setpriv), so the read-only folder and file are tried
+// here too. Other users meet them in SettingsTest.
+TEST_F(SaveFaultTest, AsAnotherUserAReadOnlyFolderOrFileIsReportedAndKept) {
+  if (::geteuid() != 0) GTEST_SKIP() << "the settings tests try these as this user";
+  if (RunProgram({"setpriv", "--version"}, scratch_ / "probe.err").status != 0) GTEST_SKIP() << "setpriv is missing";
+  constexpr uid_t kNobody = 65534;
+  ASSERT_EQ(::chmod(scratch_.c_str(), 0755), 0);
+  for (const bool folderReadOnly : {true, false}) {
+    SCOPED_TRACE(folderReadOnly ? "read-only folder" : "read-only file");
+    WriteOldFile();
+    ASSERT_EQ(::chown(dir_.c_str(), kNobody, kNobody), 0);
+    ASSERT_EQ(::chown(file_.c_str(), kNobody, kNobody), 0);
+    ASSERT_EQ(::chmod(dir_.c_str(), folderReadOnly ? 0555 : 0755), 0);
+    ASSERT_EQ(::chmod(file_.c_str(), folderReadOnly ? 0644 : 0444), 0);
+    std::vector<std::string> args = {"setpriv", "--reuid=65534", "--regid=65534", "--clear-groups"};
+    const std::vector<std::string> helper = Helper(std::strerror(EACCES));
+    args.insert(args.end(), helper.begin(), helper.end());
+    const Outcome run = RunProgram(args, scratch_ / "helper.err");
+    EXPECT_EQ(run.status, 1) << "1 is a reported failure, 3 a wrong message box: " << run.err;
+    EXPECT_THAT(run.err, testing::HasSubstr(Reported(EACCES)));
+    EXPECT_EQ(ReadFile(file_), kOldFile);
+    EXPECT_EQ(Entries(dir_), std::vector<std::string>{"Tarnwick.ini"}) << "no temporary file is left";
+    ::chmod(dir_.c_str(), 0755);
+    ::chmod(file_.c_str(), 0644);
   }
 }
 
