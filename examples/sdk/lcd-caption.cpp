@@ -28,8 +28,8 @@ int main(int argc, char** argv) {
     lcd::CLCD display;
     display.ForeColor(platform::Rgb(0, 255, 0));
     display.BackColor(platform::Rgb(0, 0, 0));
-    display.AutoSize(1);   // the read-out fits the box
-    display.Alignment(2);  // centred
+    display.AutoSize(lcd::AutoSizeMode::LcdFitsContainer);
+    display.Alignment(lcd::Alignment::Centred);
     display.Container(box);
     display.Caption(argc == 3 ? argv[2] : "12:34");
     platform::SavePicture(box->PersistentImage(), argv[1]);
