@@ -118,6 +118,21 @@ pc_build() {
 }
 check "a client built with pkg-config draws its PNG" pc_build
 
+# The README's Qt program, copied as a user copies it, builds against the package.
+mkdir -p "$work/qt-client"
+readme_block() {  # readme_block LANGUAGE: that block of the README's Qt-program section
+  awk -v lang="$1" '/^## Using the components in a Qt program/ {on = 1; next} on && /^## / {exit}
+    on && $0 == "```" lang {copy = 1; next} copy && /^```/ {exit} copy {print}' README.md
+}
+readme_block cmake >"$work/qt-client/CMakeLists.txt"
+readme_block cpp >"$work/qt-client/main.cpp"
+qt_client_build() {
+  [ -s "$work/qt-client/CMakeLists.txt" ] && [ -s "$work/qt-client/main.cpp" ] &&
+    cmake -S "$work/qt-client" -B "$work/qt-client-build" -DCMAKE_PREFIX_PATH="$prefix" -DCMAKE_BUILD_TYPE=Release &&
+    cmake --build "$work/qt-client-build"
+}
+check "the README's Qt program builds with Tarnwick95::widgets" qt_client_build
+
 # The windows' classes: the monitor's matches its desktop entry, the examples
 # have their own, and the monitor's window carries its icon.
 # window.sh PROGRAM TITLE [icon]: prints WM_CLASS and the icon's size of its

@@ -1,6 +1,7 @@
 // Each widget paints exactly what its class draws on a picture box of the
 // widget's size with the same settings.
 #include <QColor>
+#include <initializer_list>
 #include <span>
 
 #include "WidgetFixture.h"
@@ -184,6 +185,31 @@ TEST_F(WidgetTest, MeterGoingDownShowsOnlyTheLowerBar) {
   lowered.setPercent(30);
   direct.setPercent(30);
   EXPECT_TRUE(SamePixels(Grabbed(lowered), Grabbed(direct)));
+}
+
+// On a screen of twice the density each pixel of the model covers a 2 x 2
+// block of device pixels, with nothing blended between them.
+TEST_F(WidgetTest, AtDoubleDensityEveryPixelIsAWholeBlock) {
+  platform::ManualScheduler scheduler;
+  platform::ServiceScope<platform::Scheduler> useScheduler(&scheduler);
+  tarnwick::LcdWidget lcd;
+  lcd.setCaption("12:34");
+  tarnwick::SignWidget sign;
+  sign.setEffect(1);
+  sign.setCaption("Dots");
+  tarnwick::MeterWidget meter;
+  meter.setPercent(57);
+  for (QWidget* widget : std::initializer_list<QWidget*>{&lcd, &sign, &meter}) {
+    SCOPED_TRACE(widget->metaObject()->className());
+    Sized(*widget, 120, 30);
+    const QImage single = Grabbed(*widget);
+    QImage dense(2 * widget->width(), 2 * widget->height(), QImage::Format_RGB32);
+    dense.setDevicePixelRatio(2);
+    widget->render(&dense);
+    QImage expected = single.scaled(dense.size(), Qt::IgnoreAspectRatio, Qt::FastTransformation);
+    dense.setDevicePixelRatio(1);
+    EXPECT_TRUE(SamePixels(dense, expected));
+  }
 }
 
 }  // namespace
