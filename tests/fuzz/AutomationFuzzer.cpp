@@ -30,6 +30,7 @@
 #include "platform/forms/PictureBox.h"
 #include "platform/forms/Recorders.h"
 #include "platform/forms/Services.h"
+#include "platform/forms/Surface.h"
 #include "tests/fuzz/Check.h"
 #include "tests/fuzz/FuzzInput.h"
 
@@ -346,6 +347,7 @@ void Drive(fuzz::FuzzInput& input, Stage& stage) {
     auto fill = [&] {
       for (std::size_t i = 0; i < count; ++i) arguments.push_back(MakeVariant(input, objects));
     };
+    fuzz::Trace(info.name + ", call kind " + std::to_string(choice % 9) + ", " + std::to_string(count) + " arguments");
     try {
       switch (choice % 9) {
         case 0:
@@ -366,7 +368,9 @@ void Drive(fuzz::FuzzInput& input, Stage& stage) {
           break;
         case 3: {
           const std::string name = MakeName(input, info);
-          object.Let(name, MakeVariant(input, objects));
+          const Variant value = MakeVariant(input, objects);
+          fuzz::Trace("Let " + name + " = " + (value.IsNumeric() ? value.ToString() : "?"));
+          object.Let(name, value);
           break;
         }
         case 4: {
@@ -408,6 +412,9 @@ void Drive(fuzz::FuzzInput& input, Stage& stage) {
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   static const bool registered = [] {
+    // A host that lets clients size surfaces bounds what they may hold
+    // together, as the automation server does; past it a resize raises 7.
+    platform::Surface::PixelBudget(std::int64_t{64} * 1024 * 1024);
     effects3d::C3D::Register();
     lcd::CLCD::Register();
     msgdisplay::CElectronicDisplay::Register();
