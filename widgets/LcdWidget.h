@@ -1,7 +1,8 @@
 #pragma once
 // A seven-segment LCD read-out as a Qt widget: a CLCD drawing into a picture
 // box the widget shows pixel for pixel. Resizing the widget redraws the
-// caption through the read-out's own size rule (sizeMode).
+// caption through the read-out's own size rule (sizeMode); like any redraw of
+// the caption it counts as an update, so a blinking colon changes phase.
 #include <QColor>
 #include <QString>
 #include <QWidget>
