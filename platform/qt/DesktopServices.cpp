@@ -7,7 +7,6 @@
 #include <QPointer>
 #include <QTimer>
 #include <iostream>
-#include <map>
 #include <memory>
 
 #include "automation/Rounding.h"
@@ -17,38 +16,13 @@
 #include "platform/forms/Timer.h"
 #include "platform/qt/FormWindow.h"
 #include "platform/qt/GuiApplication.h"
+#include "platform/qt/QtScheduler.h"
 #include "platform/qt/QtScreenAreas.h"
 #include "platform/raster/Colour.h"
 
 namespace platform {
 
 namespace {
-
-class QtScheduler : public Scheduler {
- public:
-  void Start(Timer& timer, int intervalMs) override {
-    auto& slot = timers_[&timer];
-    if (!slot) {
-      slot = std::make_unique<QTimer>();
-      Timer* target = &timer;
-      QObject::connect(slot.get(), &QTimer::timeout, [target] { target->Fire(); });
-    }
-    slot->start(intervalMs);
-  }
-  // A timer may stop itself from its own tick: the Qt timer goes once the tick has returned.
-  void Stop(Timer& timer) override {
-    auto it = timers_.find(&timer);
-    if (it == timers_.end()) return;
-    QTimer* qtimer = it->second.release();
-    timers_.erase(it);
-    qtimer->stop();
-    qtimer->disconnect();
-    qtimer->deleteLater();
-  }
-
- private:
-  std::map<Timer*, std::unique_ptr<QTimer>> timers_;
-};
 
 // Owns the window through a guarded pointer: a form may unload from inside
 // one of its own window's events, so the window goes away later, not now.
