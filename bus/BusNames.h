@@ -24,6 +24,10 @@ inline constexpr std::size_t kMaxArguments = 32;
 inline constexpr std::size_t kMaxNames = 256;
 // Surfaces being recorded at once (each holds its last pictures and a file).
 inline constexpr std::size_t kMaxRecordings = 16;
+// Image() replies: a bus refuses a message beyond its size limit (32 MiB by
+// default) by dropping the connection that sent it, so a larger surface is
+// read with SavePicture.
+inline constexpr std::int64_t kMaxImageBytes = 16 * 1024 * 1024;
 // All pictures of all surfaces together: 64 M pixels, 256 MB.
 inline constexpr std::int64_t kMaxSurfacePixels = 64 * 1024 * 1024;
 

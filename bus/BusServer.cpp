@@ -583,6 +583,11 @@ QDBusMessage BusServer::SurfaceCall(const QDBusMessage& message, const ExportedO
   if (member == QLatin1String("Image")) {
     RequireSignature(message, "");
     const platform::Image image = ShownImage(entry);
+    if (std::int64_t{image.Width()} * image.Height() * 3 > kMaxImageBytes)
+      Fail(kLimitsExceeded, QStringLiteral("Image: %1 x %2 pixels is more than one reply carries (%3 bytes); use SavePicture")
+                                .arg(image.Width())
+                                .arg(image.Height())
+                                .arg(kMaxImageBytes));
     QByteArray rgb;
     rgb.reserve(image.Width() * image.Height() * 3);
     for (int y = 0; y < image.Height(); ++y) {

@@ -125,6 +125,29 @@ TEST_F(BusLifetime, TheServerRefusesObjectsAndStringsBeyondItsLimits) {
   EXPECT_EQ(wide.errorName(), QStringLiteral("org.freedesktop.DBus.Error.LimitsExceeded"));
 }
 
+// A picture too large for one reply is refused; building that reply would
+// end the server.
+TEST_F(BusLifetime, AnImageTooLargeForOneReplyIsRefusedAndTheServerGoesOn) {
+  QDBusConnection& client = bus.Client();
+  const QString form = CreateForm(client, false);
+  const QString box = AddControl(client, form, QStringLiteral("PictureBox"), QStringLiteral("picLarge"));
+  const QString picture = QStringLiteral("org.tarnwick.Tarnwick95.PictureBox");
+  const QString surface = QStringLiteral("org.tarnwick.Tarnwick95.Surface");
+  // 4,800 pixels square (15 twips to a pixel): 69 MB of RGB, beyond what a
+  // D-Bus array holds.
+  Value(client, box, picture, QStringLiteral("Move"), {0.0, 0.0, 72000.0, 72000.0});
+  const QDBusMessage refused = Call(client, box, surface, QStringLiteral("Image"));
+  EXPECT_EQ(refused.errorName(), QStringLiteral("org.freedesktop.DBus.Error.LimitsExceeded"));
+  EXPECT_TRUE(refused.errorMessage().contains(QLatin1String("SavePicture")));
+
+  Value(client, box, picture, QStringLiteral("Move"), {0.0, 0.0, 1500.0, 1500.0});
+  const QDBusMessage small = Call(client, box, surface, QStringLiteral("Image"));
+  ASSERT_EQ(small.type(), QDBusMessage::ReplyMessage) << small.errorMessage().toStdString();
+  const auto [width, height] = std::pair(small.arguments().value(0).toUInt(), small.arguments().value(1).toUInt());
+  EXPECT_GT(width * height, 0u);
+  EXPECT_EQ(static_cast<uint>(small.arguments().value(2).toByteArray().size()), width * height * 3);
+}
+
 // A client of another user on the same bus is turned away. Needs root, to
 // run the client as "nobody", and python3-dbus for that client.
 TEST_F(BusLifetime, AnotherUsersConnectionIsRefused) {
