@@ -1,16 +1,10 @@
 #include "bus/AutomationServer.h"
 
-#include <fcntl.h>
-#include <unistd.h>
-
 #include <QCoreApplication>
 #include <QGuiApplication>
 #include <QDBusConnection>
 #include <QDBusError>
-#include <QSocketNotifier>
-#include <cerrno>
 #include <cstdio>
-#include <csignal>
 #include <cstdlib>
 #include <iostream>
 
@@ -29,6 +23,7 @@
 #include "platform/forms/Surface.h"
 #include "platform/qt/DesktopServices.h"
 #include "platform/qt/DisplayProbe.h"
+#include "platform/qt/EndingSignals.h"
 #include "platform/qt/RasterServices.h"
 
 namespace bus {
@@ -42,40 +37,18 @@ int Fail(const std::string& message) {
   return 1;
 }
 
-// The handler only writes a byte; the event loop reads it and ends the server.
-int signalPipe[2] = {-1, -1};
-
-void OnEndingSignal(int) {
-  const int saved = errno;
-  const char byte = 1;
-  [[maybe_unused]] const ssize_t written = write(signalPipe[1], &byte, 1);
-  errno = saved;
-}
-
 // SIGTERM, SIGINT and SIGHUP end the server as the window's close would: the
 // window's own close request runs (the monitor saves its place), or the
 // system ends.
 void EndOnSignals(const std::weak_ptr<platform::Form>& window) {
-  if (signalPipe[0] < 0 && pipe2(signalPipe, O_NONBLOCK | O_CLOEXEC) != 0) return;
-  auto* notifier = new QSocketNotifier(signalPipe[0], QSocketNotifier::Read, QCoreApplication::instance());
-  QObject::connect(notifier, &QSocketNotifier::activated, [window, asked = false]() mutable {
-    char bytes[16];
-    while (read(signalPipe[0], bytes, sizeof bytes) > 0) {
-    }
-    if (asked) return;
-    asked = true;
-    const std::shared_ptr<platform::Form> shown = window.lock();
-    if (shown && shown->onCloseRequest) {
-      shown->onCloseRequest();
+  platform::CatchEndingSignals([window] {
+    if (const std::shared_ptr<platform::Form> shown = window.lock()) {
+      platform::AskToClose(*shown);
     } else {
       platform::App::End(0);
     }
+    return true;
   });
-  struct sigaction action {};
-  action.sa_handler = OnEndingSignal;
-  sigemptyset(&action.sa_mask);
-  action.sa_flags = SA_RESTART;
-  for (int number : {SIGTERM, SIGINT, SIGHUP}) sigaction(number, &action, nullptr);
 }
 
 // Serves on a connection until the system ends; the exit status.
