@@ -130,7 +130,7 @@ class Storm {
   QString Word() {
     // Names the bus accepts (it refuses malformed ones before they reach the server).
     static const char kLetters[] = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789_";
-    QString word(QLatin1Char(kLetters[Number(0, 51)]));
+    QString word(1, QLatin1Char(kLetters[Number(0, 51)]));
     for (int i = Number(0, 11); i > 0; --i) word += QLatin1Char(kLetters[Number(0, 62)]);
     return word;
   }
