@@ -1,5 +1,7 @@
 #include "bus/AutomationServer.h"
 
+#include <dlfcn.h>
+
 #include <QCoreApplication>
 #include <QGuiApplication>
 #include <QDBusConnection>
@@ -31,6 +33,20 @@ namespace bus {
 namespace {
 
 constexpr const char* kConnectionName = "tarnwick-automation";
+
+// libdbus stops reading a connection while the messages it has read and not
+// yet freed pass a size (63 MiB unless set), and reading resumes from the
+// thread that frees them: here the main thread, from which Qt's socket
+// notifier cannot be enabled, so one large message would leave the server
+// deaf for good. The limit is raised past what a few of the largest
+// messages a bus carries (128 MiB each) take.
+constexpr long kMaxReceivedBytes = 1024L * 1024 * 1024;
+
+void RaiseReceivedSizeLimit(const QDBusConnection& connection) {
+  using SetSize = void (*)(void* connection, long size);
+  auto set = reinterpret_cast<SetSize>(dlsym(RTLD_DEFAULT, "dbus_connection_set_max_received_size"));
+  if (set && connection.internalPointer()) set(connection.internalPointer(), kMaxReceivedBytes);
+}
 
 int Fail(const std::string& message) {
   std::cerr << "tarnwick: " << message << std::endl;
@@ -106,6 +122,7 @@ int RunAutomationServer(const ServerOptions& options) {
   {
     QDBusConnection connection = QDBusConnection::connectToBus(QString::fromStdString(address), QLatin1String(kConnectionName));
     if (connection.isConnected()) {
+      RaiseReceivedSizeLimit(connection);
       status = Serve(connection, options);
     } else {
       Fail("cannot connect to the session bus: " + connection.lastError().message().toStdString());

@@ -148,6 +148,21 @@ TEST_F(BusLifetime, AnImageTooLargeForOneReplyIsRefusedAndTheServerGoesOn) {
   EXPECT_EQ(static_cast<uint>(small.arguments().value(2).toByteArray().size()), width * height * 3);
 }
 
+// A message far beyond every argument limit is refused, and the server goes
+// on reading its connection afterwards.
+TEST_F(BusLifetime, AMessageOfSeventyMegabytesIsRefusedAndTheServerStillReads) {
+  QDBusConnection& client = bus.Client();
+  const QString meter = CreateObject(client, QStringLiteral("Tarnwick.C3D"), false);
+  const QString huge(70 * 1024 * 1024, QLatin1Char('8'));
+  for (int i = 0; i < 2; ++i) {
+    const QDBusMessage refused = SetProperty(client, meter, QStringLiteral("_C3D"), QStringLiteral("FontName"), huge);
+    EXPECT_EQ(refused.errorName(), QStringLiteral("org.freedesktop.DBus.Error.LimitsExceeded")) << i;
+  }
+  EXPECT_EQ(SetProperty(client, meter, QStringLiteral("_C3D"), QStringLiteral("FontName"), QStringLiteral("12")).type(),
+            QDBusMessage::ReplyMessage);
+  EXPECT_EQ(GetProperty(client, meter, QStringLiteral("_C3D"), QStringLiteral("FontName")).toString(), QStringLiteral("12"));
+}
+
 // A client of another user on the same bus is turned away. Needs root, to
 // run the client as "nobody", and python3-dbus for that client.
 TEST_F(BusLifetime, AnotherUsersConnectionIsRefused) {
