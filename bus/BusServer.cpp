@@ -714,7 +714,7 @@ const ExportedObject& BusServer::Export(ObjectRef object, ExportKind kind, const
 
 QString BusServer::PathFor(const ObjectRef& object, const QString& caller) {
   if (!object) return QStringLiteral("/");
-  if (const ExportedObject* entry = objects_.FindObject(object.get())) return Text(entry->path);
+  if (const std::string known = objects_.PathOf(object.get()); !known.empty()) return Text(known);
   return Text(Export(object, ExportKind::Returned, caller, false).path);
 }
 

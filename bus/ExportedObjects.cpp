@@ -56,6 +56,11 @@ const ExportedObject* ExportedObjects::FindObject(const automation::Object* obje
   return it == byObject_.end() ? nullptr : Find(it->second);
 }
 
+std::string ExportedObjects::PathOf(const automation::Object* object) const {
+  auto it = byObject_.find(object);
+  return it == byObject_.end() ? std::string() : it->second;
+}
+
 bool ExportedObjects::VisibleTo(const ExportedObject& entry, std::string_view caller) {
   return entry.keep || entry.owner == caller;
 }
@@ -96,9 +101,10 @@ std::vector<ExportedObject> ExportedObjects::Release(std::string_view path) {
   if (it == byPath_.end()) return out;
   ExportedObject& entry = it->second;
   if (entry.kind == ExportKind::Control && Find(entry.formPath)) {
-    // The form still holds the control: it leaves the bus but stays counted.
+    // The form still holds the control: it leaves the bus but stays counted,
+    // and keeps its path, so a reference to it handed out later (by a kept
+    // object's getter, to any connection) names no usable object.
     entry.released = true;
-    byObject_.erase(entry.object.get());
     return out;
   }
   const std::string own(path);

@@ -40,6 +40,8 @@ class ExportedObjects {
   // nullptr for an unknown or released path.
   const ExportedObject* Find(std::string_view path) const;
   const ExportedObject* FindObject(const automation::Object* object) const;
+  // The path of an object in the table, a released one too; empty if none.
+  std::string PathOf(const automation::Object* object) const;
   static bool VisibleTo(const ExportedObject& entry, std::string_view caller);
   std::vector<const ExportedObject*> VisibleList(std::string_view caller) const;
   // The next path segments below `path` that lead to objects the caller sees.

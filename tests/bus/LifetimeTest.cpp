@@ -80,6 +80,27 @@ TEST_F(BusLifetime, AConnectionSeesItsOwnAndTheKeptObjectsAndTheOthersGoWithThei
   EXPECT_EQ(GetProperty(second, kept, QStringLiteral("_CLCD"), QStringLiteral("Alignment")), QVariant::fromValue(short{2}));
 }
 
+// A released control still held by its form, read back from a kept
+// object's reference, must not come back on the bus under a new path.
+TEST_F(BusLifetime, AReleasedControlReadBackFromAKeptObjectStaysOffTheBus) {
+  QDBusConnection& second = bus.Client();
+  QDBusConnection first = bus.Connect(QStringLiteral("first"));
+  const QString form = CreateForm(first, false);
+  const QString box = AddControl(first, form, QStringLiteral("PictureBox"), QStringLiteral("Picture1"));
+  const QString kept = CreateObject(first, QStringLiteral("Tarnwick.C3D"), true);
+  ASSERT_EQ(SetProperty(first, kept, QStringLiteral("_C3D"), QStringLiteral("Container"), QVariant::fromValue(QDBusObjectPath(box)))
+                .type(),
+            QDBusMessage::ReplyMessage);
+  Value(first, box, kDispatch, QStringLiteral("Release"));
+
+  for (QDBusConnection* reader : {&second, &first}) {
+    const QString handed = PathOf(GetProperty(*reader, kept, QStringLiteral("_C3D"), QStringLiteral("Container")));
+    EXPECT_EQ(handed, box);
+    EXPECT_EQ(Call(*reader, handed, QStringLiteral("org.tarnwick.Tarnwick95.Surface"), QStringLiteral("Image")).errorName(),
+              QStringLiteral("org.freedesktop.DBus.Error.UnknownObject"));
+  }
+}
+
 TEST_F(BusLifetime, ReleaseTakesAnObjectOffTheBusAndAFormTakesItsControls) {
   QDBusConnection& client = bus.Client();
   const QString lcd = CreateObject(client, QStringLiteral("Tarnwick.CLCD"), true);
