@@ -100,7 +100,11 @@ std::string InterfaceXml(const InterfaceInfo& info, const std::string& busInterf
     const bool writable = info.Find(member.name, MemberKind::PropertyLet) || info.Find(member.name, MemberKind::PropertySet);
     const char* access = readable && writable ? "readwrite" : readable ? "read" : "write";
     xml += "    <property name=\"" + member.name + "\" type=\"" + SignatureOf(member.type) + "\" access=\"" + access +
-           "\">\n" + Annotations(member, "      ") + "    </property>\n";
+           "\">\n" + Annotations(member, "      ") +
+           // Properties change through calls and timer ticks without
+           // PropertiesChanged, so a client must not cache them.
+           "      <annotation name=\"org.freedesktop.DBus.Property.EmitsChangedSignal\" value=\"false\"/>\n"
+           "    </property>\n";
   }
   for (const MemberInfo& member : info.members) {
     if (member.kind != MemberKind::Method) continue;

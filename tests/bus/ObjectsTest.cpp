@@ -117,6 +117,9 @@ TEST_F(BusObjects, IntrospectionIsGeneratedFromTheMemberTables) {
   };
   const QString lcdXml = xmlOf(lcd);
   EXPECT_TRUE(lcdXml.contains(QLatin1String("<interface name=\"org.tarnwick.Tarnwick95._CLCD\">")));
+  EXPECT_EQ(lcdXml.count(QLatin1String("<annotation name=\"org.freedesktop.DBus.Property.EmitsChangedSignal\" value=\"false\"/>\n"
+                                       "    </property>")),
+            lcdXml.count(QLatin1String("<property ")));
   EXPECT_TRUE(lcdXml.contains(QLatin1String("<property name=\"Container\" type=\"o\" access=\"write\">")));
   EXPECT_TRUE(lcdXml.contains(QLatin1String("<property name=\"AutoSize\" type=\"n\" access=\"write\">")));
   EXPECT_TRUE(lcdXml.contains(QLatin1String("<property name=\"Caption\" type=\"s\" access=\"readwrite\">")));
