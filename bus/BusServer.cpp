@@ -20,7 +20,7 @@
 #include "automation/InterfaceInfo.h"
 #include "bus/BusValues.h"
 #include "bus/HostedForm.h"
-#include "bus/Introspection.h"
+#include "bus/InterfaceXml.h"
 #include "effects3d/C3D.h"
 #include "msgdisplay/CElectronicDisplay.h"
 #include "msgdisplay/frmElectronicDisplay.h"

@@ -114,7 +114,7 @@ TEST_F(SaveFaultTest, EachFailingCallLeavesTheOldFileAndIsReported) {
   if (auto why = StraceUnusable(scratch_ / "probe.err")) GTEST_SKIP() << *why;
   struct Case {
     const char* name;
-    std::vector<std::string> inject;  // -e inject=... specs
+    std::vector<std::string> inject;  // the faults, as strace -e inject=... takes them
     int error;                        // 0 when the save must still succeed
   };
   // The file's contents are written with pwrite, so a full disk is shown by
@@ -133,7 +133,7 @@ TEST_F(SaveFaultTest, EachFailingCallLeavesTheOldFileAndIsReported) {
     SCOPED_TRACE(c.name);
     WriteOldFile();
     std::vector<std::string> args = {"strace", "-f", "-qq", "-o", "/dev/null"};
-    for (const std::string& spec : c.inject) args.insert(args.end(), {"-e", "inject=" + spec});
+    for (const std::string& fault : c.inject) args.insert(args.end(), {"-e", "inject=" + fault});
     const std::vector<std::string> helper = Helper(c.error != 0 ? std::strerror(c.error) : "");
     args.insert(args.end(), helper.begin(), helper.end());
     const Outcome run = RunProgram(args, scratch_ / "helper.err");

@@ -1,4 +1,4 @@
-#include "bus/Introspection.h"
+#include "bus/InterfaceXml.h"
 
 #include <cstdio>
 #include <vector>
