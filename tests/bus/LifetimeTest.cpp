@@ -1,5 +1,4 @@
 // Who may use which object, how long objects live, and the server's limits.
-#include <QDBusArgument>
 #include <QDBusVariant>
 #include <QThread>
 #include <QFile>
@@ -27,20 +26,7 @@ class BusLifetime : public ::testing::Test {
     return Call(connection, path, kIntrospectable, QStringLiteral("Introspect")).errorName();
   }
   QStringList Listed(QDBusConnection& connection) {
-    const QDBusMessage reply = Call(connection, QLatin1String(kRoot), kFactory, QStringLiteral("Objects"));
-    QStringList paths;
-    const QDBusArgument list = qvariant_cast<QDBusArgument>(reply.arguments().value(0));
-    list.beginArray();
-    while (!list.atEnd()) {
-      QDBusObjectPath path;
-      QString className;
-      list.beginStructure();
-      list >> path >> className;
-      list.endStructure();
-      paths << path.path();
-    }
-    list.endArray();
-    return paths;
+    return PathsOf(Call(connection, QLatin1String(kRoot), kFactory, QStringLiteral("Objects")));
   }
   PrivateBus bus;
 };

@@ -1,6 +1,7 @@
 #include "PrivateBus.h"
 
 #include <QCoreApplication>
+#include <QDBusArgument>
 #include <QDBusConnectionInterface>
 #include <QDBusReply>
 #include <QDBusVariant>
@@ -168,6 +169,22 @@ QDBusConnection PrivateBus::Connect(const QString& name) {
   const QString unique = QStringLiteral("%1-%2").arg(name).arg(++counter);
   connections_.push_back(unique);
   return QDBusConnection::connectToBus(address_, unique);
+}
+
+QStringList PathsOf(const QDBusMessage& objectsReply) {
+  QStringList paths;
+  const QDBusArgument list = qvariant_cast<QDBusArgument>(objectsReply.arguments().value(0));
+  list.beginArray();
+  while (!list.atEnd()) {
+    QDBusObjectPath path;
+    QString className;
+    list.beginStructure();
+    list >> path >> className;
+    list.endStructure();
+    paths << path.path();
+  }
+  list.endArray();
+  return paths;
 }
 
 QDBusMessage Call(QDBusConnection& connection, const QString& path, const QString& interface, const QString& member,

@@ -10,6 +10,7 @@
 #include <QProcess>
 #include <QProcessEnvironment>
 #include <QString>
+#include <QStringList>
 #include <QTemporaryDir>
 #include <QVariant>
 #include <functional>
@@ -72,6 +73,9 @@ class PrivateBus {
   QDBusConnection client_{QString()};
   QStringList connections_;
 };
+
+// The paths of the reply to the factory's Objects().
+QStringList PathsOf(const QDBusMessage& objectsReply);
 
 // Calls a method and waits for the answer (a reply or an error).
 QDBusMessage Call(QDBusConnection& connection, const QString& path, const QString& interface, const QString& member,

@@ -224,18 +224,7 @@ TEST(BusStorm, TenThousandRandomCallsLeaveTheServerAnsweringWithinItsLimits) {
                                     QStringLiteral("Objects"));
   ASSERT_EQ(objects.type(), QDBusMessage::ReplyMessage);
   // Only kept objects outlive the storm's connections, and never more than the limit.
-  const QDBusArgument list = qvariant_cast<QDBusArgument>(objects.arguments().value(0));
-  int kept = 0;
-  list.beginArray();
-  while (!list.atEnd()) {
-    QDBusObjectPath path;
-    QString className;
-    list.beginStructure();
-    list >> path >> className;
-    list.endStructure();
-    ++kept;
-  }
-  list.endArray();
+  const qsizetype kept = PathsOf(objects).size();
   EXPECT_LE(kept, 1000);
   EXPECT_GT(kept, 0);
   const long after = ResidentKb(bus.ServerPid());

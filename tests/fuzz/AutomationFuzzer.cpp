@@ -33,6 +33,7 @@
 #include "platform/forms/Surface.h"
 #include "tests/fuzz/Check.h"
 #include "tests/fuzz/FuzzInput.h"
+#include "tests/fuzz/RecordedServices.h"
 
 namespace {
 
@@ -265,17 +266,9 @@ void CheckTable(const automation::InterfaceInfo& info) {
   }
 }
 
-// Hosts for the classes and colours and fonts for their dialogs, all from the input.
-struct Stage {
-  platform::ManualScheduler scheduler;
-  platform::ServiceScope<platform::Scheduler> useScheduler{&scheduler};
-  platform::RecordingMessageBox boxes;
-  platform::ServiceScope<platform::MessageBoxService> useBoxes{&boxes};
-  platform::ScriptedDialogs dialogs;
-  platform::ServiceScope<platform::DialogService> useDialogs{&dialogs};
-  platform::RecordingErrorReporter errors;
-  platform::ServiceScope<platform::ErrorReporter> useErrors{&errors};
-
+// Hosts for the classes and colours and fonts for their dialogs, all from the
+// input; the recorders, a base, are installed before the hosts are made.
+struct Stage : fuzz::RecordedServices {
   std::shared_ptr<platform::Form> form = std::make_shared<platform::Form>("frmHost");
   std::shared_ptr<platform::PictureBox> box = form->Add<platform::PictureBox>("picBox");
   std::shared_ptr<platform::PictureBox> inner = form->Add<platform::PictureBox>("picInner", -1, box.get());

@@ -30,6 +30,7 @@
 #include "platform/raster/Image.h"
 #include "tests/fuzz/Check.h"
 #include "tests/fuzz/FuzzInput.h"
+#include "tests/fuzz/RecordedServices.h"
 
 namespace {
 
@@ -70,16 +71,8 @@ struct Palette {
   }
 };
 
-struct Stage {
-  platform::ManualScheduler scheduler;
-  platform::ServiceScope<platform::Scheduler> useScheduler{&scheduler};
-  platform::RecordingMessageBox boxes;
-  platform::ServiceScope<platform::MessageBoxService> useBoxes{&boxes};
-  platform::ScriptedDialogs dialogs;
-  platform::ServiceScope<platform::DialogService> useDialogs{&dialogs};
-  platform::RecordingErrorReporter errors;
-  platform::ServiceScope<platform::ErrorReporter> useErrors{&errors};
-
+// The recorders come first, so they are installed before the hosts are made.
+struct Stage : fuzz::RecordedServices {
   std::shared_ptr<platform::Form> form = [] {
     auto f = std::make_shared<platform::Form>("frmClient");
     f->BorderStyle(platform::FormBorder::kNone);
