@@ -1,8 +1,9 @@
 // The clock read-out drawn by CLCD against the toolkit's own LCD widget
 // painting the same eight characters at the same size, both producing the
 // finished pixels of the same 113 x 21 rectangle, in one run. Our side
-// composes the read-out's rectangle of the form and converts it into the
-// window's image, as a repaint does; the toolkit widget paints itself whole
+// composes the read-out's rectangle of the form, compares it with what was
+// sent last and converts it into the band the X window is sent, as a repaint
+// does (FormBands); the toolkit widget paints itself whole
 // into an image (its Flat and its Filled segment style). The real tick also
 // re-points the object at its box first, as the monitor's timer does. A plain
 // copy of the box's pixels and the recolouring that follows a colour change
@@ -22,7 +23,7 @@
 #include "platform/forms/Form.h"
 #include "platform/forms/PictureBox.h"
 #include "platform/qt/GuiApplication.h"
-#include "platform/qt/ImageConversion.h"
+#include "platform/qt/FormBands.h"
 #include "platform/raster/Image.h"
 
 namespace {
@@ -40,8 +41,11 @@ struct ClockReadout {
   std::shared_ptr<platform::Form> form = std::make_shared<platform::Form>("frmBench");
   std::shared_ptr<platform::PictureBox> box;
   std::shared_ptr<lcd::CLCD> lcd = std::make_shared<lcd::CLCD>();
-  platform::Image composed;
-  QImage window{365, 295, QImage::Format_RGB32};
+  platform::FormBands bands;
+  const platform::FormBands::Sink sent = [](const std::uint32_t* pixels, int, int, int, int) {
+    benchmark::DoNotOptimize(pixels);
+    benchmark::ClobberMemory();
+  };
   int second = 0;
 
   ClockReadout() {
@@ -63,12 +67,10 @@ struct ClockReadout {
   }
 
   // What a repaint of the read-out's rectangle does: compose it, then write
-  // it into the window's pixels in the toolkit's format.
+  // it into the pixels the window is sent.
   void Show() {
-    platform::ComposeForm(*form, kBoxLeft, kBoxTop, kBoxWidth, kBoxHeight, composed);
-    platform::ToQImageAt(composed, window, kBoxLeft, kBoxTop);
-    benchmark::DoNotOptimize(window.constBits());
-    benchmark::ClobberMemory();
+    bands.Present(*form, QRect(kBoxLeft, kBoxTop, kBoxWidth, kBoxHeight), 1,
+                  platform::FormBands::Content::MayHaveChanged, sent);
   }
 };
 

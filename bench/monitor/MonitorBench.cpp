@@ -2,8 +2,8 @@
 // memory refresh, and one repaint of the whole window, against a toolkit
 // seven-segment clock painting itself whole at the clock's size (Flat and
 // Filled). A tick here ends with the pixels the screen gets: every rectangle
-// the tick asked to repaint is composed and written into the window's image,
-// as the desktop window does.
+// the tick asked to repaint is composed, compared with what was sent last and
+// converted into the band the X window is sent, as the desktop window does.
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
@@ -20,7 +20,7 @@
 #include "platform/os/PrivateProfile.h"
 #include "platform/forms/Services.h"
 #include "platform/qt/GuiApplication.h"
-#include "platform/qt/ImageConversion.h"
+#include "platform/qt/FormBands.h"
 
 namespace {
 
@@ -37,17 +37,13 @@ class RecordingView : public platform::FormView {
 
   void Repaint() {
     const int width = form_.PersistentImage().Width(), height = form_.PersistentImage().Height();
-    if (window_.width() != width || window_.height() != height) window_ = QImage(width, height, QImage::Format_RGB32);
     for (const Rect& r : pending_) {
       const int x = std::max(r.x, 0), y = std::max(r.y, 0);
       const int w = std::min(r.x + r.width, width) - x, h = std::min(r.y + r.height, height) - y;
       if (w <= 0 || h <= 0) continue;
-      platform::ComposeForm(form_, x, y, w, h, composed_);
-      platform::ToQImageAt(composed_, window_, x, y);
+      bands_.Present(form_, QRect(x, y, w, h), 1, platform::FormBands::Content::MayHaveChanged, sent_);
     }
     pending_.clear();
-    benchmark::DoNotOptimize(window_.constBits());
-    benchmark::ClobberMemory();
   }
 
  private:
@@ -65,8 +61,11 @@ class RecordingView : public platform::FormView {
 
   platform::Form& form_;
   std::vector<Rect> pending_;
-  platform::Image composed_;
-  QImage window_;
+  platform::FormBands bands_;
+  const platform::FormBands::Sink sent_ = [](const std::uint32_t* pixels, int, int, int, int) {
+    benchmark::DoNotOptimize(pixels);
+    benchmark::ClobberMemory();
+  };
 };
 
 class RecordingViews : public platform::ViewFactory {

@@ -2,6 +2,9 @@
 
 #include <QCloseEvent>
 #include <QColor>
+#include <QCoreApplication>
+#include <QEvent>
+#include <QGuiApplication>
 #include <QIcon>
 #include <QImage>
 #include <QMouseEvent>
@@ -23,6 +26,7 @@
 #include "platform/forms/Services.h"
 #include "platform/qt/GuiApplication.h"
 #include "platform/qt/ImageConversion.h"
+#include "platform/qt/XcbPresenter.h"
 
 namespace platform {
 
@@ -38,13 +42,20 @@ QIcon WholeScaleIcon(const QImage& image) {
   return icon;
 }
 
+// Posted to itself by a window with changed rectangles to send.
+const QEvent::Type kPresentChanged = static_cast<QEvent::Type>(QEvent::registerEventType());
+
 }  // namespace
 
 FormWindow::FormWindow(Form& form) : QWidget(nullptr), form_(form) {
   setAttribute(Qt::WA_OpaquePaintEvent);
+  direct_ = QGuiApplication::platformName().startsWith(QLatin1String("xcb"));
+  setAttribute(Qt::WA_PaintOnScreen, direct_);
   setWindowFlags(FlagsFor());
   ApplyGeometry();
 }
+
+FormWindow::~FormWindow() = default;
 
 Qt::WindowFlags FormWindow::FlagsFor() const {
   Qt::WindowFlags flags = Qt::Window | Qt::CustomizeWindowHint;
@@ -78,6 +89,7 @@ void FormWindow::ApplyGeometry() {
     move(target);
   }
   applyingGeometry_ = false;
+  if (presenter_) presenter_->Forget();
   update();
 }
 
@@ -97,6 +109,10 @@ void FormWindow::ApplyOnTop(bool onTop) {
 // kept for the next repaint; those of larger ones are let go, so that no
 // memory stays idle after the first whole-window paint.
 void FormWindow::paintEvent(QPaintEvent* event) {
+  if (direct_ && redirected(nullptr) == nullptr) {
+    PresentExposed(event->region());
+    return;
+  }
   QPainter painter(this);
   const double ratio = painter.device()->devicePixelRatio();
   if (ratio != WholeScale(ratio)) {
@@ -161,7 +177,67 @@ void FormWindow::PaintAtWholeScale(QPainter& painter, const QRegion& region, dou
   }
 }
 
+QPaintEngine* FormWindow::paintEngine() const { return direct_ ? nullptr : QWidget::paintEngine(); }
+
+void FormWindow::PresentExposed(const QRegion& region) {
+  if (!presenter_) presenter_ = XcbPresenter::ForWindow(winId());
+  if (!presenter_) {
+    // A visual of another pixel layout: the toolkit converts for it.
+    direct_ = false;
+    setAttribute(Qt::WA_PaintOnScreen, false);
+    update();
+    return;
+  }
+  const double ratio = devicePixelRatioF();
+  const int scale = WholeScale(ratio);
+  const double perPoint = ratio / scale;
+  const QRect form(0, 0, form_.ClientPixelWidth(), form_.ClientPixelHeight());
+  for (const QRect& part : region) {
+    const int left = static_cast<int>(std::floor(part.left() * perPoint));
+    const int top = static_cast<int>(std::floor(part.top() * perPoint));
+    const int right = static_cast<int>(std::ceil((part.right() + 1) * perPoint));
+    const int bottom = static_cast<int>(std::ceil((part.bottom() + 1) * perPoint));
+    presenter_->Present(form_, QRect(QPoint(left, top), QPoint(right - 1, bottom - 1)).intersected(form), scale,
+                        FormBands::Content::Exposed);
+  }
+  // The window's size rounds up to whole points: the device pixels past the
+  // squares get the form's background.
+  const QSize device(static_cast<int>(std::ceil(width() * ratio)), static_cast<int>(std::ceil(height() * ratio)));
+  if (device.width() > form.width() * scale || device.height() > form.height() * scale) {
+    const Colour back = ResolveColour(form_.BackColor());
+    presenter_->Fill(QRect(form.width() * scale, 0, device.width(), device.height()), back);
+    presenter_->Fill(QRect(0, form.height() * scale, device.width(), device.height()), back);
+  }
+  presenter_->Flush();
+}
+
+bool FormWindow::event(QEvent* event) {
+  if (event->type() != kPresentChanged) return QWidget::event(event);
+  changePosted_ = false;
+  PresentChanged();
+  return true;
+}
+
+void FormWindow::PresentChanged() {
+  std::vector<QRect> changed;
+  changed.swap(changed_);
+  if (!presenter_ || !isVisible()) return;
+  const int scale = WholeScale(devicePixelRatioF());
+  for (const QRect& part : changed) presenter_->Present(form_, part, scale, FormBands::Content::MayHaveChanged);
+  presenter_->Flush();
+}
+
 void FormWindow::UpdateFormRect(int x, int y, int width, int height) {
+  if (presenter_) {
+    const QRect part = QRect(x, y, width, height).intersected(QRect(0, 0, form_.ClientPixelWidth(), form_.ClientPixelHeight()));
+    if (part.isEmpty() || std::find(changed_.begin(), changed_.end(), part) != changed_.end()) return;
+    changed_.push_back(part);
+    if (!changePosted_) {
+      changePosted_ = true;
+      QCoreApplication::postEvent(this, new QEvent(kPresentChanged));
+    }
+    return;
+  }
   const double perPoint = FormPixelsPerPoint();
   if (perPoint == 1) {
     update(x, y, width, height);

@@ -5,9 +5,17 @@
 // pixel ratio (1.5) each pixel of the form is drawn as a square of the
 // nearest whole number of device pixels (2 x 2), never blended into uneven
 // blocks; the window's size follows.
+//
+// On X11 the window writes its pixels into the X window itself (XcbPresenter)
+// and the toolkit keeps no buffer of it; elsewhere, and when the window is
+// rendered into a picture, it paints through the toolkit.
 #include <QImage>
 #include <QPoint>
+#include <QRect>
 #include <QWidget>
+
+#include <memory>
+#include <vector>
 
 #include "platform/raster/Image.h"
 
@@ -15,10 +23,12 @@ namespace platform {
 
 class CommandButton;
 class Form;
+class XcbPresenter;
 
 class FormWindow : public QWidget {
  public:
   explicit FormWindow(Form& form);
+  ~FormWindow() override;
 
   void ApplyGeometry();
   void ApplyOnTop(bool onTop);
@@ -26,6 +36,8 @@ class FormWindow : public QWidget {
   void UpdateFormRect(int x, int y, int width, int height);
 
  protected:
+  bool event(QEvent* event) override;
+  QPaintEngine* paintEngine() const override;
   void paintEvent(QPaintEvent* event) override;
   void mousePressEvent(QMouseEvent* event) override;
   void mouseReleaseEvent(QMouseEvent* event) override;
@@ -42,6 +54,9 @@ class FormWindow : public QWidget {
   double FormPixelsPerPoint() const;
   void PaintAtWholeScale(QPainter& painter, const QRegion& region, double ratio);
   QPoint FormPointAt(QPointF position) const;
+  // The region's form pixels straight into the X window.
+  void PresentExposed(const QRegion& region);
+  void PresentChanged();
 
   Form& form_;
   CommandButton* pressed_ = nullptr;
@@ -54,6 +69,14 @@ class FormWindow : public QWidget {
   Image composed_;
   QImage converted_;
   bool followsScreen_ = false;
+  // Writing into the X window: chosen on X11, given up at the first paint
+  // if the window's visual does not take our pixels.
+  bool direct_ = false;
+  std::unique_ptr<XcbPresenter> presenter_;
+  // Form rectangles whose content may have changed, sent once the current
+  // event has ended.
+  std::vector<QRect> changed_;
+  bool changePosted_ = false;
 };
 
 }  // namespace platform
