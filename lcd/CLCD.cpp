@@ -8,6 +8,8 @@
 #include "automation/InterfaceBuilder.h"
 #include "automation/Rounding.h"
 #include "lcd/GlyphStrip.h"
+#include "lcd/RecolouredStrip.h"
+#include "lcd/StripCache.h"
 #include "lcd/frmDigits.h"
 #include "lcd/lfrmWork.h"
 #include "platform/forms/MsgBox.h"
@@ -116,11 +118,10 @@ struct CLCD::State {
   Colour foreColor = 0x000000FF;
   Colour backColor = 0;
   std::shared_ptr<frmDigits> digits = std::make_shared<frmDigits>();
-  // The resolved colours picSource was last built in. The strip never
-  // changes, so a rebuild in the same colours would give the same pixels.
-  bool sourceBuilt = false;
-  Colour sourceFore = 0;
-  Colour sourceBack = 0;
+  // The strip the cells are drawn from, in the resolved colours it was last
+  // recoloured in; none before the first recolouring. Read-outs in the same
+  // colours hold the same one.
+  std::shared_ptr<const RecolouredStrip> strip;
   std::shared_ptr<PictureBox> container;
   // A control cannot be used once its form is gone; the box counts as unset then.
   std::weak_ptr<automation::Object> containerForm;
@@ -153,16 +154,27 @@ void CLCD::State::ColorizeDigits() {
   // A new background clears the image and asks the window to show the blank box.
   box->BackColor(backColor);
 
-  const Colour fore = platform::ResolveColour(foreColor);
-  const Colour back = platform::ResolveColour(backColor);
-  if (sourceBuilt && fore == sourceFore && back == sourceBack) return;
+  const RecolouredStrip::ColourPair colours{platform::ResolveColour(foreColor), platform::ResolveColour(backColor)};
+  if (strip && strip->Colours() == colours) return;
+  Digits();
+  StripCache& cache = StripCache::Shared();
+  if (auto shared = cache.Find(colours)) {
+    strip = std::move(shared);
+    return;
+  }
+
+  // Recoloured into a strip no other read-out holds, then published: the
+  // one held until now is written over only when this read-out is its only
+  // holder (every strip is made writable, so the cast is sound); the copies
+  // below cannot fail, so it is never left half done.
+  std::shared_ptr<RecolouredStrip> fresh = strip.use_count() == 1 ? std::const_pointer_cast<RecolouredStrip>(strip)
+                                                                  : std::make_shared<RecolouredStrip>();
   const auto work = std::make_shared<lfrmWork>();
   work->Load();
 
   PictureBox& original = work->picOriginal();
   PictureBox& temp1 = work->picTempImage1();
   PictureBox& temp2 = work->picTempImage2();
-  PictureBox& source = Digits().picSource();
   // The picture's measures in its form's twips, larger than the surfaces:
   // the copies clip to them.
   const int width = static_cast<int>(automation::RoundHalfEven(original.Width()));
@@ -173,12 +185,12 @@ void CLCD::State::ColorizeDigits() {
   platform::BitBlt(temp2.hDC(), 0, 0, width, height, temp1.hDC(), 0, 0, platform::SRCAND);
   temp1.BackColor(foreColor);
   platform::BitBlt(temp1.hDC(), 0, 0, width, height, original.hDC(), 0, 0, platform::SRCAND);
-  platform::BitBlt(source.hDC(), 0, 0, width, height, temp2.hDC(), 0, 0, platform::SRCCOPY);
-  platform::BitBlt(source.hDC(), 0, 0, width, height, temp1.hDC(), 0, 0, platform::SRCPAINT);
+  platform::BitBlt(fresh->hDC(), 0, 0, width, height, temp2.hDC(), 0, 0, platform::SRCCOPY);
+  platform::BitBlt(fresh->hDC(), 0, 0, width, height, temp1.hDC(), 0, 0, platform::SRCPAINT);
   work->Unload();
-  sourceBuilt = true;
-  sourceFore = fore;
-  sourceBack = back;
+  fresh->Colours(colours);
+  cache.Publish(fresh);
+  strip = std::move(fresh);
 }
 
 void CLCD::State::SizeDigits(PictureBox& box) {
@@ -290,8 +302,8 @@ bool CLCD::State::StretchCell(PictureBox& box, int sourceColumn, int sourceWidth
   } else {
     pen += width;
   }
-  if (x < boxWidth && x + width > 0) {
-    platform::StretchBlt(box.hDC(), static_cast<int>(x), 0, width, glyphHeight, Digits().picSource().hDC(),
+  if (x < boxWidth && x + width > 0 && strip) {
+    platform::StretchBlt(box.hDC(), static_cast<int>(x), 0, width, glyphHeight, strip->hDC(),
                          sourceColumn, bandOffset, sourceWidth, GlyphStrip::kBandHeight, platform::SRCCOPY);
   }
   return alignment == kAlignRight ? pen > 0 : pen < boxWidth;

@@ -1,6 +1,6 @@
 #pragma once
-// What the two hidden forms share: a window that is never shown, and picture
-// boxes of the strip's size used as off-screen surfaces.
+// What the two hidden forms share: a window that is never shown; and the
+// work form's picture boxes of the strip's size, used as off-screen surfaces.
 #include <memory>
 #include <string>
 

@@ -6,8 +6,6 @@ namespace lcd {
 
 frmDigits::frmDigits() : Form("frmDigits") {
   MakeHidden(*this);
-  picSource_ = AddStripSurface(*this, "picSource");
-  picSource_->ScaleMode(platform::ScaleMode::Pixels);
   CommonDialog1_ = Add<platform::CommonDialog>("CommonDialog1");
   CommonDialog1_->DialogTitle("Select Color");
 }

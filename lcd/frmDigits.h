@@ -1,11 +1,11 @@
 #pragma once
-// The hidden form each read-out owns: its recoloured copy of the glyph strip,
-// which drawing stretches cells out of, and its colour dialog.
+// The hidden form each read-out owns, for its colour dialog. The recoloured
+// strip the read-out draws from is held apart from it, shared by the
+// read-outs in the same colours (RecolouredStrip).
 #include <memory>
 
 #include "platform/forms/CommonDialog.h"
 #include "platform/forms/Form.h"
-#include "platform/forms/PictureBox.h"
 
 namespace lcd {
 
@@ -13,11 +13,9 @@ class frmDigits : public platform::Form {
  public:
   frmDigits();
 
-  platform::PictureBox& picSource() const { return *picSource_; }
   platform::CommonDialog& CommonDialog1() const { return *CommonDialog1_; }
 
  private:
-  std::shared_ptr<platform::PictureBox> picSource_;
   std::shared_ptr<platform::CommonDialog> CommonDialog1_;
 };
 

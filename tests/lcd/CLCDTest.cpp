@@ -9,6 +9,7 @@
 #include "automation/ClassRegistry.h"
 #include "automation/InterfaceInfo.h"
 #include "lcd/CLCD.h"
+#include "lcd/StripCache.h"
 #include "platform/forms/Form.h"
 #include "platform/forms/Label.h"
 #include "platform/forms/PictureBox.h"
@@ -18,6 +19,7 @@
 #include "platform/raster/RasterOp.h"
 #include "tests/lcd/StripModel.h"
 #include "tests/support/ErrorOf.h"
+#include "tests/support/LiveHeap.h"
 
 using namespace lcd_test;
 using automation::MemberKind;
@@ -496,6 +498,86 @@ TEST_F(CLCDTest, RecolouringFollowsEveryChangeAcrossRepeatedAssignments) {
     lcd->Caption(all);
     EXPECT_TRUE(SameImage(inside, Expected(inside, all, 0, false, kStripSize, true, step.colours)));
   }
+}
+
+// Read-outs whose colours resolve alike draw from one strip, whatever their
+// other settings; a colour change on one gives it a strip of its own and
+// leaves the others' pixels as they were; a strip goes with its last holder.
+TEST_F(CLCDTest, ReadoutsInTheSameColoursShareOneStripAndRecolourApart) {
+  const lcd::StripCache& cache = lcd::StripCache::Shared();
+  using Pair = lcd::RecolouredStrip::ColourPair;
+  constexpr Pair kGreenPair{kGreen, 0}, kWhitePair{kWhite, 0}, kWhiteOnNavy{kWhite, Rgb(0, 0, 128)};
+  const std::string all = "0123456789- AP.:,";
+  auto firstBox = Box(211, 25), secondBox = Box(211, 25), thirdBox = Box(211, 25);
+  auto first = Lcd(firstBox);
+  auto second = Lcd(secondBox);
+  auto third = Lcd(thirdBox);
+  first->ShowUnlitSegments(true);
+  third->BackColor(0x80000008);  // a system colour that resolves to black
+  EXPECT_EQ(cache.Holders(kGreenPair), 3);
+
+  auto drawn = [&](CLCD& lcd, PictureBox& box, bool unlitShown, const Colours& colours) {
+    lcd.Caption(all);
+    const Image& inside = box.PersistentImage();
+    return SameImage(inside, Expected(inside, all, 0, false, kStripSize, unlitShown, colours));
+  };
+  EXPECT_TRUE(drawn(*first, *firstBox, true, kGreenOnBlack));
+  EXPECT_TRUE(drawn(*second, *secondBox, false, kGreenOnBlack));
+  EXPECT_TRUE(drawn(*third, *thirdBox, false, kGreenOnBlack));
+
+  const Image secondBefore = secondBox->PersistentImage();
+  first->ForeColor(kWhite);
+  EXPECT_EQ(cache.Holders(kGreenPair), 2);
+  EXPECT_EQ(cache.Holders(kWhitePair), 1);
+  EXPECT_TRUE(drawn(*first, *firstBox, true, {kWhite, 0, kStripGrey}));
+  second->Redisplay();
+  EXPECT_EQ(secondBox->PersistentImage(), secondBefore);
+  EXPECT_TRUE(drawn(*third, *thirdBox, false, kGreenOnBlack));
+
+  // Alone in its colours, the read-out recolours its strip where it stands;
+  // the old colours are then made afresh for whoever asks for them.
+  first->BackColor(Rgb(0, 0, 128));
+  EXPECT_EQ(cache.Holders(kWhitePair), 0);
+  EXPECT_EQ(cache.Holders(kWhiteOnNavy), 1);
+  EXPECT_TRUE(drawn(*first, *firstBox, true, {kWhite, Rgb(0, 0, 128), kStripGrey}));
+  auto fourthBox = Box(211, 25);
+  auto fourth = Lcd(fourthBox);
+  fourth->ForeColor(kWhite);
+  EXPECT_EQ(cache.Holders(kWhitePair), 1);
+  EXPECT_TRUE(drawn(*fourth, *fourthBox, false, {kWhite, 0, kStripGrey}));
+  EXPECT_TRUE(drawn(*first, *firstBox, true, {kWhite, Rgb(0, 0, 128), kStripGrey}));
+  fourth.reset();
+  EXPECT_EQ(cache.Holders(kWhitePair), 0);
+
+  first->ForeColor(kGreen);
+  first->BackColor(0);
+  EXPECT_EQ(cache.Holders(kGreenPair), 3);
+  EXPECT_EQ(cache.Holders(kWhiteOnNavy), 0);
+  EXPECT_EQ(cache.Holders({kGreen, Rgb(0, 0, 128)}), 0) << "the colours passed through on the way";
+  EXPECT_TRUE(drawn(*first, *firstBox, true, kGreenOnBlack));
+
+  first.reset();
+  second.reset();
+  third.reset();
+  EXPECT_EQ(cache.Holders(kGreenPair), 0);
+}
+
+// Further read-outs in colours already held keep no pixels of their own: all
+// three together take less from the heap than one strip's 226 x 50 pixels.
+TEST_F(CLCDTest, ReadoutsInColoursAlreadyHeldAddNoStripToTheHeap) {
+  constexpr std::size_t kStripBytes = 226 * 50 * sizeof(std::uint32_t);
+  std::vector<std::shared_ptr<PictureBox>> shown;
+  for (int k = 0; k < 4; ++k) shown.push_back(Box(100, 25));
+  auto first = Lcd(shown[0]);
+  first->Caption("8");
+  const std::size_t before = test_support::LiveHeapBytes();
+  std::vector<std::shared_ptr<CLCD>> more;
+  for (int k = 1; k < 4; ++k) {
+    more.push_back(Lcd(shown[k]));
+    more.back()->Caption("8");
+  }
+  const std::size_t grown = test_support::LiveHeapBytes() - before;
+  EXPECT_LT(grown, kStripBytes) << "three more read-outs took " << grown << " bytes";
 }
 
 TEST_F(CLCDTest, MissingOrWrongContainersAreReportedAndChangeNothing) {
