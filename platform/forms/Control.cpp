@@ -19,9 +19,8 @@ Form& Control::ParentForm() const {
   return *form_;
 }
 
-Surface& Control::Holder() const {
-  if (!holder_) automation::RuntimeError::Raise(automation::RuntimeError::kObjectNotSet, name_);
-  return *holder_;
+void Control::RaiseDetached() const {
+  automation::RuntimeError::Raise(automation::RuntimeError::kObjectNotSet, name_);
 }
 
 automation::ObjectRef Control::Parent() const { return ParentForm().Self(); }
@@ -58,19 +57,13 @@ void VisualControl::SetBoundsTwips(double left, double top, double width, double
   int x = 0, y = 0, w = 0, h = 0;
   if (Attached()) ClientRect(x, y, w, h);
   const double before[] = {left_, top_, width_, height_};
-  left_ = left;
-  top_ = top;
-  width_ = width;
-  height_ = height;
+  StoreBounds(left, top, width, height);
   if (resized) {
     try {
       SizeChanged();
     } catch (const automation::AutomationError&) {
       // A size the image cannot take is refused as a whole.
-      left_ = before[0];
-      top_ = before[1];
-      width_ = before[2];
-      height_ = before[3];
+      StoreBounds(before[0], before[1], before[2], before[3]);
       throw;
     }
   }
@@ -81,10 +74,18 @@ void VisualControl::SetBoundsTwips(double left, double top, double width, double
   form.Invalidate(x, y, w, h);
 }
 
-int VisualControl::PixelLeft() const { return PixelsFromTwips(left_); }
-int VisualControl::PixelTop() const { return PixelsFromTwips(top_); }
-int VisualControl::PixelWidth() const { return PixelsFromTwips(width_); }
-int VisualControl::PixelHeight() const { return PixelsFromTwips(height_); }
+// Every repaint of a rectangle asks each control of the form where it is:
+// the pixels are worked out once, when the bounds change.
+void VisualControl::StoreBounds(double left, double top, double width, double height) {
+  left_ = left;
+  top_ = top;
+  width_ = width;
+  height_ = height;
+  pixelLeft_ = PixelsFromTwips(left);
+  pixelTop_ = PixelsFromTwips(top);
+  pixelWidth_ = PixelsFromTwips(width);
+  pixelHeight_ = PixelsFromTwips(height);
+}
 
 void VisualControl::Visible(bool on) {
   if (visible_ == on) return;

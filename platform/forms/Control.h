@@ -24,7 +24,11 @@ class Control : public automation::Object {
   const std::string& Name() const { return name_; }
   int Index() const { return index_; }  // -1 outside a control array
   Form& ParentForm() const;
-  Surface& Holder() const;
+  // Asked by every repaint of every control, so it stays inline.
+  Surface& Holder() const {
+    if (!holder_) RaiseDetached();
+    return *holder_;
+  }
   bool Attached() const { return form_ != nullptr; }
   // Moves the control into another holder (a picture box on the same form).
   void SetHolder(Surface& holder) { holder_ = &holder; }
@@ -44,6 +48,8 @@ class Control : public automation::Object {
   static void AddControlMembers(automation::InterfaceBuilder<T>& b);
 
  private:
+  // 91 (Object variable not set) for a control whose form has unloaded.
+  [[noreturn]] void RaiseDetached() const;
   friend class Form;
   void Detach() {
     form_ = nullptr;
@@ -82,10 +88,10 @@ class VisualControl : public Control {
   void SetBoundsTwips(double left, double top, double width, double height);
 
   // The outer rectangle in whole pixels of the holder's inside.
-  int PixelLeft() const;
-  int PixelTop() const;
-  int PixelWidth() const;
-  int PixelHeight() const;
+  int PixelLeft() const { return pixelLeft_; }
+  int PixelTop() const { return pixelTop_; }
+  int PixelWidth() const { return pixelWidth_; }
+  int PixelHeight() const { return pixelHeight_; }
 
   bool Visible() const { return visible_; }
   void Visible(bool on);
@@ -101,7 +107,10 @@ class VisualControl : public Control {
   static void AddVisualMembers(automation::InterfaceBuilder<T>& b);
 
  private:
+  void StoreBounds(double left, double top, double width, double height);
+
   double left_ = 0, top_ = 0, width_ = 0, height_ = 0;
+  int pixelLeft_ = 0, pixelTop_ = 0, pixelWidth_ = 0, pixelHeight_ = 0;
   bool visible_ = true;
 };
 
