@@ -10,7 +10,6 @@
 #include <QMouseEvent>
 #include <QPaintEvent>
 #include <QPainter>
-#include <QPixmap>
 #include <QScreen>
 #include <QShowEvent>
 #include <QTransform>
@@ -26,21 +25,12 @@
 #include "platform/forms/Services.h"
 #include "platform/qt/GuiApplication.h"
 #include "platform/qt/ImageConversion.h"
+#include "platform/qt/WholeScaleIconEngine.h"
 #include "platform/qt/XcbPresenter.h"
 
 namespace platform {
 
 namespace {
-
-// The icon at 1, 2 and 4 times its size, each pixel a square, so a task bar
-// on a high-resolution screen shows it crisp instead of blurred.
-QIcon WholeScaleIcon(const QImage& image) {
-  QIcon icon;
-  for (const int scale : {1, 2, 4}) {
-    icon.addPixmap(QPixmap::fromImage(image.scaled(image.size() * scale, Qt::IgnoreAspectRatio, Qt::FastTransformation)));
-  }
-  return icon;
-}
 
 // Posted to itself by a window with changed rectangles to send.
 const QEvent::Type kPresentChanged = static_cast<QEvent::Type>(QEvent::registerEventType());
@@ -79,7 +69,7 @@ Qt::WindowFlags FormWindow::FlagsFor() const {
 void FormWindow::ApplyGeometry() {
   applyingGeometry_ = true;
   setWindowTitle(QString::fromStdString(form_.Caption()));
-  if (auto icon = form_.Icon()) setWindowIcon(WholeScaleIcon(ToQImage(icon->GetImage())));
+  if (auto icon = form_.Icon()) setWindowIcon(QIcon(new WholeScaleIconEngine(ToQImage(icon->GetImage()))));
   const double points = 1 / FormPixelsPerPoint();
   setFixedSize(static_cast<int>(std::ceil(form_.ClientPixelWidth() * points)),
                static_cast<int>(std::ceil(form_.ClientPixelHeight() * points)));
