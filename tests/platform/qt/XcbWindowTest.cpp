@@ -28,20 +28,20 @@ namespace {
 
 using platform::Colour;
 
-// The server outlives the application, which is ended at exit.
+// Made before the application, so ended after it at exit.
 const desktop_test::XSession* Session() {
-  static const auto* session = [] {
-    if (!desktop_test::Installed("Xvfb")) return static_cast<desktop_test::XSession*>(nullptr);
-    auto* started = new desktop_test::XSession(false);
-    if (started->display().empty()) return static_cast<desktop_test::XSession*>(nullptr);
+  static const std::unique_ptr<desktop_test::XSession> session = [] {
+    if (!desktop_test::Installed("Xvfb")) return std::unique_ptr<desktop_test::XSession>();
+    auto started = std::make_unique<desktop_test::XSession>(false);
+    if (started->display().empty()) return std::unique_ptr<desktop_test::XSession>();
     setenv("DISPLAY", started->display().c_str(), 1);
     setenv("QT_QPA_PLATFORM", "xcb", 1);
     // Nothing here may reach the user's session bus.
     setenv("DBUS_SESSION_BUS_ADDRESS", "unix:path=/nonexistent", 1);
-    platform::EnsureGuiApplication();
     return started;
   }();
-  return session;
+  if (session) platform::EnsureGuiApplication();
+  return session.get();
 }
 
 xcb_connection_t* Connection() {
