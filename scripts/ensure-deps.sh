@@ -5,10 +5,11 @@
 #   test  that, and the tests and benchmarks with the tools they drive
 set -euo pipefail
 
+# fontconfig's headers: its configuration is loaded beside the toolkit's start.
 # Animated pictures: giflib and libwebp, with the run-time libraries the
 # programs (gif, webp, webpmux) and the tests' decoders (webpdemux) load.
-run_packages=(cmake g++ make pkg-config qt6-base-dev zlib1g-dev libxcb1-dev fonts-dejavu-core fonts-liberation2
-  libgif-dev libgif7 libwebp-dev libwebp7 libwebpmux3)
+run_packages=(cmake g++ make pkg-config qt6-base-dev zlib1g-dev libxcb1-dev libfontconfig-dev fonts-dejavu-core
+  fonts-liberation2 libgif-dev libgif7 libwebp-dev libwebp7 libwebpmux3)
 # The desktop tests start Xvfb and openbox and drive the window with xdotool,
 # wmctrl and xprop (x11-utils); the save's fault tests fail its system calls
 # through strace.

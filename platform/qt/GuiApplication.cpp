@@ -5,7 +5,11 @@
 #include <QCoreApplication>
 #include <QGuiApplication>
 #include <QString>
+#include <fontconfig/fontconfig.h>
+#include <pthread.h>
+#include <sys/mman.h>
 
+#include <csignal>
 #include <cstdio>
 
 namespace platform {
@@ -33,6 +37,49 @@ void ChoosePlatform() {
   }
 }
 
+// Loading fontconfig's configuration (parsing its XML files) is the longest
+// single step before the first text is measured. It runs on a thread of its
+// own while the toolkit starts (plug-ins, the display connection), and is
+// waited for before anything can need a font. The thread takes no signals,
+// and its stack is given back when it ends: a cached thread stack would keep
+// its pages for the life of the process.
+class FontConfigLoad {
+ public:
+  FontConfigLoad() {
+    stack_ = mmap(nullptr, kStackBytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS | MAP_STACK, -1, 0);
+    if (stack_ == MAP_FAILED) {
+      stack_ = nullptr;
+      return;
+    }
+    pthread_attr_t attributes;
+    pthread_attr_init(&attributes);
+    pthread_attr_setstack(&attributes, stack_, kStackBytes);
+    sigset_t all, previous;
+    sigfillset(&all);
+    pthread_sigmask(SIG_SETMASK, &all, &previous);
+    started_ = pthread_create(&thread_, &attributes, &Load, nullptr) == 0;
+    pthread_sigmask(SIG_SETMASK, &previous, nullptr);
+    pthread_attr_destroy(&attributes);
+  }
+  // Without the thread, Qt loads the configuration itself when it first needs it.
+  ~FontConfigLoad() {
+    if (started_) pthread_join(thread_, nullptr);
+    if (stack_ != nullptr) munmap(stack_, kStackBytes);
+  }
+  FontConfigLoad(const FontConfigLoad&) = delete;
+  FontConfigLoad& operator=(const FontConfigLoad&) = delete;
+
+ private:
+  static constexpr size_t kStackBytes = 512 * 1024;
+  static void* Load(void*) {
+    FcInit();
+    return nullptr;
+  }
+  void* stack_ = nullptr;
+  pthread_t thread_{};
+  bool started_ = false;
+};
+
 }  // namespace
 
 void SetProgramIdentity(const ProgramIdentity& programIdentity) { identity = programIdentity; }
@@ -59,7 +106,10 @@ void EnsureGuiApplication() {
   // instead of once. Our repaints are a few small rectangles, which cost less
   // sent over the connection. A value in the environment is left as it is.
   if (!qEnvironmentVariableIsSet("QT_XCB_NO_MITSHM")) qputenv("QT_XCB_NO_MITSHM", QByteArrayLiteral("1"));
-  static QApplication application(argc, argv);
+  {
+    const FontConfigLoad fonts;
+    static QApplication application(argc, argv);
+  }
   if (identity.keepsPlace && !WindowsCanBePlaced()) {
     std::fprintf(stderr,
                  "%s: on Wayland the window's place and on-top state are not available "

@@ -1,5 +1,11 @@
 #include "platform/qt/StartUp.h"
 
+#include <QCoreApplication>
+#include <QEvent>
+#include <QTimer>
+#include <QWindow>
+#include <malloc.h>
+
 #include <cstdio>
 #include <cstdlib>
 #include <exception>
@@ -32,6 +38,30 @@ int Headless(const StartUp& startUp) {
   return ExitStatus::kSuccess;
 }
 
+// Start-up frees much of what it built on the way to the first frame; once
+// that frame is painted, the heap's free pages go back to the system rather
+// than idle for the program's whole life.
+class TrimAfterFirstPaint : public QObject {
+ public:
+  TrimAfterFirstPaint() { QCoreApplication::instance()->installEventFilter(this); }
+
+ protected:
+  // A window paints inside its expose event. The trim waits a second more,
+  // past the repaints and the first tick that follow at once (trimmed at
+  // once, half the pages came straight back), and rides on that tick's
+  // wake-up where it can.
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (event->type() == QEvent::Expose && watched->isWindowType() && static_cast<QWindow*>(watched)->isExposed()) {
+      QCoreApplication::instance()->removeEventFilter(this);
+      QTimer::singleShot(1000, Qt::CoarseTimer, this, [this] {
+        malloc_trim(0);
+        deleteLater();
+      });
+    }
+    return false;
+  }
+};
+
 int Window(const StartUp& startUp) {
   if (const auto problem = DisplayProblem()) {
     std::cerr << startUp.program << ": " << *problem << '\n';
@@ -46,6 +76,7 @@ int Window(const StartUp& startUp) {
     return shown != nullptr;
   });
   if (!caught) std::cerr << startUp.program << ": signals end the program without saving\n";
+  new TrimAfterFirstPaint;
   const std::shared_ptr<Form> shown = startUp.show();
   *form = shown;
   const int status = RunEventLoop();
