@@ -8,6 +8,7 @@
 #include "app/modSettings.h"
 #include "app/modWindow.h"
 #include "automation/AutomationError.h"
+#include "automation/InterfaceInfo.h"
 #include "automation/Rounding.h"
 #include "effects3d/C3D.h"
 #include "lcd/CLCD.h"
@@ -253,10 +254,14 @@ void Main::RunTicks(int n) {
 
 void Main::RefreshForm(platform::Form& form) {
   for (int i = 0; i < form.ControlsCount(); ++i) {
+    const std::shared_ptr<platform::Control> control = form.Controls(i);
+    // A control that cannot repaint (the timer has no Refresh) is passed over,
+    // without the cost of raising and catching the error a call would raise.
+    if (control->Interface().Find("Refresh", automation::MemberKind::Method) == nullptr) continue;
     try {
-      form.Controls(i)->Call("Refresh");
+      control->Call("Refresh");
     } catch (const automation::AutomationError&) {
-      // A control that cannot repaint (the timer has no Refresh) is passed over.
+      // One that fails to repaint is passed over too.
     }
   }
 }

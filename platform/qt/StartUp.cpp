@@ -79,6 +79,10 @@ int Window(const StartUp& startUp) {
   new TrimAfterFirstPaint;
   const std::shared_ptr<Form> shown = startUp.show();
   *form = shown;
+  // The window's show waits in the queue for the load to end; it is sent now,
+  // so the window maps before the event loop starts, and with it Qt's
+  // accessibility set-up (a wait for the session bus) that otherwise came first.
+  QCoreApplication::sendPostedEvents();
   const int status = RunEventLoop();
   // A message box or dialog leaves caches of Qt's own that are torn down at
   // exit before the application object, whose destructor then reaches into
