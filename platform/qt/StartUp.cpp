@@ -63,6 +63,10 @@ class TrimAfterFirstPaint : public QObject {
 };
 
 int Window(const StartUp& startUp) {
+  // The toolkit's threads (its X event reader, the font loader, the bus)
+  // would each get a heap arena of their own, whose pages stay for the
+  // program's life; they allocate little and seldom, so one arena serves all.
+  mallopt(M_ARENA_MAX, 1);
   if (const auto problem = DisplayProblem()) {
     std::cerr << startUp.program << ": " << *problem << '\n';
     return ExitStatus::kUsage;
