@@ -58,8 +58,6 @@ Swap: $swap / $swapmax ($swapperc%)
 ]];
 EOF
 echo "update_HZ 1" >"$work/home-gkrellm/.gkrellm2/user-config"
-printf '[Tarnwick]\nHeight=4830\nWidth=5595\n' >"$work/full.ini"
-
 names=("tarnwick compact" "tarnwick full" "bare Qt clock" conky gkrellm xosview)
 available() {
   case $1 in
@@ -99,6 +97,10 @@ measure() {  # round, name: appends one line of figures to $work/results
 first="$build/bench/monitor/first_map"
 start_program() {
   local name=$1
+  # Fresh settings every start: a run's stop saves the window's place into
+  # the file, which the next round would otherwise start from.
+  : >"$work/compact.ini"
+  printf '[Tarnwick]\nHeight=4830\nWidth=5595\n' >"$work/full.ini"
   case $name in
     "tarnwick compact") HOME=$work/home-tarnwick "$first" 30 "$build/app/tarnwick" --settings "$work/compact.ini" ;;
     "tarnwick full") HOME=$work/home-tarnwick "$first" 30 "$build/app/tarnwick" --settings "$work/full.ini" ;;
