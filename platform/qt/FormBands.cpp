@@ -14,6 +14,10 @@ namespace {
 // Rectangles remembered with what was sent into them: a refresh repaints a
 // dozen at most.
 constexpr std::size_t kRememberedParts = 32;
+// Buffers of a read-out's or a meter's size are kept for the next repaint;
+// those of a whole window's bands are let go, so that no memory stays idle
+// after an exposure.
+constexpr std::size_t kKeptPixels = 8 * 1024;
 
 }  // namespace
 
@@ -88,6 +92,7 @@ void FormBands::Present(const Form& form, const QRect& part, int scale, Content 
     ComposeForm(form, part.x(), part.y(), part.width(), part.height(), composed_);
     const bool changed = Record(part, Digest(composed_));
     if (changed || content == Content::Exposed) SendBand(composed_, scale, part.x() * scale, part.y() * scale, sink);
+    LetGoOfLargeBuffers();
     return;
   }
   // Too large to remember: whatever was sent into it is covered now.
@@ -97,6 +102,12 @@ void FormBands::Present(const Form& form, const QRect& part, int scale, Content 
     ComposeForm(form, part.x(), top, part.width(), rows, composed_);
     SendBand(composed_, scale, part.x() * scale, top * scale, sink);
   }
+  LetGoOfLargeBuffers();
+}
+
+void FormBands::LetGoOfLargeBuffers() {
+  if (static_cast<std::size_t>(composed_.Width()) * composed_.Height() > kKeptPixels) composed_ = Image();
+  if (band_.capacity() > kKeptPixels) std::vector<std::uint32_t>().swap(band_);
 }
 
 bool FormBands::Record(const QRect& part, std::uint64_t digest) {

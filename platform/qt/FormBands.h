@@ -39,6 +39,7 @@ class FormBands {
 
  private:
   void SendBand(const Image& composed, int scale, int deviceX, int deviceY, const Sink& sink);
+  void LetGoOfLargeBuffers();
   // Notes the pixels now shown in `part`; false when they were shown already.
   bool Record(const QRect& part, std::uint64_t digest);
 
