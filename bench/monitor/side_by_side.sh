@@ -26,21 +26,8 @@ for program in "$build/app/tarnwick" "$build/bench/monitor/baseline_clock" "$bui
   [ -x "$program" ] || { echo "missing $program: build $build with -DTARNWICK_BENCH=ON" >&2; exit 1; }
 done
 
-work=$(mktemp -d)
-xvfb=
-cleanup() {
-  [ -n "$xvfb" ] && kill "$xvfb" 2>/dev/null || true
-  rm -rf "$work"
-}
-trap cleanup EXIT
-
-# A display of its own: the server picks a free number and writes it to fd 3.
-Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$work/display" >/dev/null 2>&1 &
-xvfb=$!
-for _ in $(seq 100); do [ -s "$work/display" ] && break; sleep 0.1; done
-[ -s "$work/display" ] || { echo "Xvfb did not start" >&2; exit 1; }
-export DISPLAY=":$(head -n1 "$work/display")"
-export QT_QPA_PLATFORM=xcb
+# A scratch folder and a display of their own ($work, DISPLAY), ended at exit.
+source "$root/bench/monitor/private_display.sh"
 
 # The peers' set-ups, each in its own HOME.
 mkdir -p "$work/home-conky" "$work/home-gkrellm/.gkrellm2" "$work/home-xosview" "$work/home-tarnwick" \

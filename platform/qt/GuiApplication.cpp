@@ -99,12 +99,14 @@ void EnsureGuiApplication() {
   // Destroyed at exit, after everything that was created while it lived;
   // leaving it alive instead makes Qt drop its font cache half-way at exit.
   defaultHandler = qInstallMessageHandler(QuietHandler);
-  // On X11 a window's pixels go through shared memory by default, and every
-  // repaint of a region the server may still be reading first waits for a
-  // round trip, which blocks this thread and wakes Qt's event thread: a clock
-  // repainting its read-out once a second would sleep three times a second
-  // instead of once. Our repaints are a few small rectangles, which cost less
-  // sent over the connection. A value in the environment is left as it is.
+  // On X11 the toolkit's windows (the widgets, dialogs and message boxes; form
+  // windows send their pixels themselves) go through shared memory by default,
+  // and every repaint of a region the server may still be reading first waits
+  // for a round trip, which blocks this thread and wakes Qt's event thread: a
+  // clock widget repainting its read-out once a second would sleep three times
+  // a second instead of once. Such repaints are a few small rectangles, which
+  // cost less sent over the connection. A value in the environment is left as
+  // it is.
   if (!qEnvironmentVariableIsSet("QT_XCB_NO_MITSHM")) qputenv("QT_XCB_NO_MITSHM", QByteArrayLiteral("1"));
   {
     const FontConfigLoad fonts;
