@@ -137,7 +137,7 @@ double FormWindow::FormPixelsPerPoint() const {
 void FormWindow::PaintAtWholeScale(QPainter& painter, const QRegion& region, double ratio) {
   const int scale = WholeScale(ratio);
   const double perPoint = ratio / scale;
-  const QRect form(0, 0, form_.ClientPixelWidth(), form_.ClientPixelHeight());
+  const QRect form = FormRect();
   painter.setWorldTransform(QTransform::fromScale(1 / ratio, 1 / ratio));
   // The window's size rounds up to whole points: the device pixels past the
   // squares get the form's background.
@@ -167,6 +167,8 @@ void FormWindow::PaintAtWholeScale(QPainter& painter, const QRegion& region, dou
   }
 }
 
+QRect FormWindow::FormRect() const { return QRect(0, 0, form_.ClientPixelWidth(), form_.ClientPixelHeight()); }
+
 QPaintEngine* FormWindow::paintEngine() const { return direct_ ? nullptr : QWidget::paintEngine(); }
 
 void FormWindow::PresentExposed(const QRegion& region) {
@@ -181,7 +183,7 @@ void FormWindow::PresentExposed(const QRegion& region) {
   const double ratio = devicePixelRatioF();
   const int scale = WholeScale(ratio);
   const double perPoint = ratio / scale;
-  const QRect form(0, 0, form_.ClientPixelWidth(), form_.ClientPixelHeight());
+  const QRect form = FormRect();
   for (const QRect& part : region) {
     const int left = static_cast<int>(std::floor(part.left() * perPoint));
     const int top = static_cast<int>(std::floor(part.top() * perPoint));
@@ -219,7 +221,7 @@ void FormWindow::PresentChanged() {
 
 void FormWindow::UpdateFormRect(int x, int y, int width, int height) {
   if (presenter_) {
-    const QRect part = QRect(x, y, width, height).intersected(QRect(0, 0, form_.ClientPixelWidth(), form_.ClientPixelHeight()));
+    const QRect part = QRect(x, y, width, height).intersected(FormRect());
     if (part.isEmpty() || std::find(changed_.begin(), changed_.end(), part) != changed_.end()) return;
     changed_.push_back(part);
     if (!changePosted_) {

@@ -54,6 +54,8 @@ class FormWindow : public QWidget {
   double FormPixelsPerPoint() const;
   void PaintAtWholeScale(QPainter& painter, const QRegion& region, double ratio);
   QPoint FormPointAt(QPointF position) const;
+  // The form's client area, in form pixels.
+  QRect FormRect() const;
   // The region's form pixels straight into the X window.
   void PresentExposed(const QRegion& region);
   void PresentChanged();

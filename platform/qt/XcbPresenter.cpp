@@ -40,7 +40,8 @@ bool TakesOurPixels(const xcb_setup_t* setup, const Visual& visual) {
   if (type._class != XCB_VISUAL_CLASS_TRUE_COLOR && type._class != XCB_VISUAL_CLASS_DIRECT_COLOR) return false;
   if (type.red_mask != kRedMask || type.green_mask != kGreenMask || type.blue_mask != kBlueMask) return false;
   for (auto formats = xcb_setup_pixmap_formats_iterator(setup); formats.rem; xcb_format_next(&formats)) {
-    if (formats.data->depth == visual.depth) return formats.data->bits_per_pixel == 32 && formats.data->scanline_pad == 32;
+    if (formats.data->depth != visual.depth) continue;
+    return formats.data->bits_per_pixel == 32 && formats.data->scanline_pad == 32;
   }
   return false;
 }
