@@ -115,7 +115,7 @@ void PlainCopy(benchmark::State& state) {
   platform::Image target(kBoxWidth, kBoxHeight);
   for (auto _ : state) {
     for (int y = 0; y < kBoxHeight; ++y)
-      std::memcpy(target.Row(y), source.Row(y), sizeof(std::uint32_t) * kBoxWidth);
+      std::memcpy(target.WritableRow(y), source.Row(y), sizeof(std::uint32_t) * kBoxWidth);
     benchmark::DoNotOptimize(target.Row(0));
     benchmark::ClobberMemory();
   }

@@ -60,7 +60,7 @@ void PlainCopy(benchmark::State& state) {
 void PlainCopyOfTheSet(benchmark::State& state) {
   platform::Image source(345, 136, 0x00C0C0C0), target(345, 136);
   for (auto _ : state) {
-    for (int y = 0; y < 136; ++y) std::memcpy(target.Row(y), source.Row(y), 345 * sizeof(std::uint32_t));
+    for (int y = 0; y < 136; ++y) std::memcpy(target.WritableRow(y), source.Row(y), 345 * sizeof(std::uint32_t));
     benchmark::DoNotOptimize(target.Row(0));
     benchmark::ClobberMemory();
   }

@@ -35,7 +35,7 @@ void Memcpy(benchmark::State& state, int width, int height) {
   Image target(width, height);
   for (auto _ : state) {
     for (int y = 0; y < height; ++y)
-      std::memcpy(target.Row(y), source.Row(y), sizeof(std::uint32_t) * width);
+      std::memcpy(target.WritableRow(y), source.Row(y), sizeof(std::uint32_t) * width);
     benchmark::DoNotOptimize(target.Row(0));
     benchmark::ClobberMemory();
   }

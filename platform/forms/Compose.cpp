@@ -47,7 +47,7 @@ void Paste(Image& target, const Image& source, int x, int y, int clipX, int clip
   const int bottom = std::min({y + source.Height(), clipY + clipH, target.Height()});
   if (left >= right) return;
   for (int row = top; row < bottom; ++row) {
-    std::copy(source.Row(row - y) + (left - x), source.Row(row - y) + (right - x), target.Row(row) + left);
+    std::copy(source.Row(row - y) + (left - x), source.Row(row - y) + (right - x), target.WritableRow(row) + left);
   }
 }
 

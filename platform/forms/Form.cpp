@@ -27,7 +27,8 @@ std::unordered_map<std::int64_t, Form*>& FormsByHandle() {
 }
 }  // namespace
 
-Form::Form(std::string name) : name_(std::move(name)), hwnd_(NewWindowHandle()) {
+Form::Form(std::string name)
+    : Surface(Image::Storage::Sparse), name_(std::move(name)), hwnd_(NewWindowHandle()) {
   FormsByHandle()[hwnd_] = this;
   UpdateClientArea();
 }

@@ -31,7 +31,7 @@ std::int64_t PixelsOf(const Image& image) { return std::int64_t{image.Width()} *
 
 void Surface::PixelBudget(std::int64_t pixels) { pixelBudget = pixels; }
 
-Surface::Surface() : hdc_(DeviceContexts::Register(&image_)) {}
+Surface::Surface(Image::Storage storage) : image_(0, 0, 0, storage), hdc_(DeviceContexts::Register(&image_)) {}
 
 Surface::~Surface() {
   pixelsInUse -= PixelsOf(image_);
@@ -82,7 +82,7 @@ void Surface::Repaint() {
   if (picture_) {
     const Image& source = picture_->GetImage();
     for (int y = 0; y < std::min(source.Height(), image_.Height()); ++y) {
-      std::copy_n(source.Row(y), std::min(source.Width(), image_.Width()), image_.Row(y));
+      std::copy_n(source.Row(y), std::min(source.Width(), image_.Width()), image_.WritableRow(y));
     }
   }
   ImageChanged();
@@ -108,7 +108,7 @@ void Surface::ResizeImage(int width, int height) {
   const int columns = std::min(source.Width(), width);
   for (int y = 0; y < std::min(source.Height(), height); ++y) {
     const int from = y < oldHeight ? std::min(oldWidth, columns) : 0;
-    std::copy(source.Row(y) + from, source.Row(y) + columns, image_.Row(y) + from);
+    std::copy(source.Row(y) + from, source.Row(y) + columns, image_.WritableRow(y) + from);
   }
 }
 

@@ -24,7 +24,8 @@ enum class LineStyle { Line, Box, FilledBox };
 
 class Surface {
  public:
-  Surface();
+  // A form's image is mostly its background, so a form keeps it sparse.
+  explicit Surface(Image::Storage storage = Image::Storage::Dense);
   virtual ~Surface();
   Surface(const Surface&) = delete;
   Surface& operator=(const Surface&) = delete;

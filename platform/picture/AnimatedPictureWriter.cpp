@@ -239,9 +239,10 @@ class WebPEncoder final : public FrameEncoder {
   }
 
   void Write(const Image& canvas, std::int64_t startMs, std::int64_t) override {
-    // 0x00BBGGRR in memory is the bytes R, G, B, X.
-    if (!WebPPictureImportRGBX(&picture_, reinterpret_cast<const std::uint8_t*>(canvas.Row(0)),
-                               canvas.Width() * 4) ||
+    // 0x00BBGGRR in memory is the bytes R, G, B, X, rows one after another.
+    const Image dense = canvas.Pixels() ? Image() : Image(canvas, Image::Storage::Dense);
+    const std::uint32_t* pixels = canvas.Pixels() ? canvas.Pixels() : dense.Pixels();
+    if (!WebPPictureImportRGBX(&picture_, reinterpret_cast<const std::uint8_t*>(pixels), canvas.Width() * 4) ||
         !WebPAnimEncoderAdd(encoder_, &picture_, Milliseconds(startMs), &config_)) {
       Fail();
     }

@@ -67,19 +67,19 @@ DigestWords PickDigestWords() {
 }  // namespace
 
 std::uint64_t FormBands::Digest(const Image& image) {
+  if (!image.Pixels() && !image.Empty()) return Digest(Image(image, Image::Storage::Dense));
   static const DigestWords digestWords = PickDigestWords();
   constexpr std::uint64_t kPrime1 = 0x9E3779B185EBCA87ull, kPrime2 = 0xC2B2AE3D27D4EB4Full;
   std::uint64_t lanes[kLanes];
   for (int lane = 0; lane < kLanes; ++lane) lanes[lane] = kPrime1 * static_cast<std::uint64_t>(lane + 1);
   const std::size_t pixels = static_cast<std::size_t>(image.Width()) * image.Height();
   const std::size_t words = pixels / 2;
-  // Image rows are one block of pixels.
-  const auto* block = reinterpret_cast<const unsigned char*>(image.Row(0));
+  const auto* block = reinterpret_cast<const unsigned char*>(image.Pixels());
   digestWords(block, words, lanes);
   std::uint64_t digest = pixels ^ (static_cast<std::uint64_t>(image.Width()) << 32);
   const std::size_t tail = words - words % kLanes;
   for (std::size_t at = tail; at < words; ++at) digest = std::rotl(digest + WordAt(block, at) * kPrime2, 31) * kPrime1;
-  if (pixels % 2 != 0) digest = std::rotl(digest + image.Row(0)[pixels - 1] * kPrime2, 31) * kPrime1;
+  if (pixels % 2 != 0) digest = std::rotl(digest + image.Pixels()[pixels - 1] * kPrime2, 31) * kPrime1;
   for (const std::uint64_t lane : lanes) digest = std::rotl(digest ^ (lane * kPrime2), 27) * kPrime1;
   return digest ^ (digest >> 29);
 }

@@ -39,7 +39,7 @@ inline Image FromQImage(const QImage& source) {
   Image image(picture.width(), picture.height());
   for (int y = 0; y < image.Height(); ++y) {
     const auto* from = reinterpret_cast<const QRgb*>(picture.constScanLine(y));
-    std::uint32_t* to = image.Row(y);
+    std::uint32_t* to = image.WritableRow(y);
     for (int x = 0; x < image.Width(); ++x) to[x] = FromQRgb(from[x]);
   }
   return image;

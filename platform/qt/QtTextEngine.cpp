@@ -139,9 +139,14 @@ void QtTextEngine::Draw(Image& image, int x, int y, const Font& font, std::strin
   const std::int64_t lastColumn = std::min<std::int64_t>(scratch.width(), image.Width() - left);
   for (std::int64_t row = firstRow; row < lastRow; ++row) {
     const auto* covered = reinterpret_cast<const QRgb*>(scratch.constScanLine(static_cast<int>(row)));
-    std::uint32_t* target = image.Row(static_cast<int>(top + row));
-    for (std::int64_t column = firstColumn; column < lastColumn; ++column)
-      if (qAlpha(covered[column]) >= 128) target[left + column] = fore;
+    // A row is asked for only once it is inked: a sparse image keeps no
+    // pixels for the blank margin around the text.
+    std::uint32_t* target = nullptr;
+    for (std::int64_t column = firstColumn; column < lastColumn; ++column) {
+      if (qAlpha(covered[column]) < 128) continue;
+      if (!target) target = image.WritableRow(static_cast<int>(top + row));
+      target[left + column] = fore;
+    }
   }
 }
 

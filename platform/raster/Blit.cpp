@@ -20,26 +20,23 @@ using detail::RowKernel;
 // when the copy writes into the image it reads from.
 class SourceBlock {
  public:
-  SourceBlock(const Image& image, bool snapshot, int left, int top, int width, int height) {
-    if (!snapshot) {
-      first_ = image.Row(top) + left;
-      stride_ = static_cast<std::size_t>(image.Width());
-      return;
-    }
-    copy_.resize(static_cast<std::size_t>(width) * height);
-    for (int row = 0; row < height; ++row)
-      std::copy_n(image.Row(top + row) + left, width, copy_.data() + static_cast<std::size_t>(row) * width);
-    first_ = copy_.data();
-    stride_ = static_cast<std::size_t>(width);
+  SourceBlock(const Image& image, bool snapshot, int left, int top, int width, int height)
+      : image_(image), left_(left), top_(top) {
+    if (!snapshot) return;
+    copy_ = Image(width, height);
+    for (int row = 0; row < height; ++row) std::copy_n(image.Row(top + row) + left, width, copy_.WritableRow(row));
   }
 
   // Row `row` of the block (0 is its top), from its left column.
-  const std::uint32_t* Row(int row) const { return first_ + row * stride_; }
+  const std::uint32_t* Row(int row) const {
+    return copy_.Empty() ? image_.Row(top_ + row) + left_ : copy_.Row(row);
+  }
 
  private:
-  const std::uint32_t* first_ = nullptr;
-  std::size_t stride_ = 0;
-  std::vector<std::uint32_t> copy_;
+  const Image& image_;
+  int left_ = 0;
+  int top_ = 0;
+  Image copy_;
 };
 
 bool Overlap(int a, int aLength, int b, int bLength) { return a < b + bLength && b < a + aLength; }
@@ -205,7 +202,7 @@ int BitBlt(HDC destination, int x, int y, int width, int height, HDC source, int
                            Overlap(top, rows, sourceTop, rows);
   if (!overlapping) {
     for (int row = 0; row < rows; ++row) {
-      operands->kernel(target.Row(top + row) + left, origin.Row(sourceTop + row) + sourceLeft, columns);
+      operands->kernel(target.WritableRow(top + row) + left, origin.Row(sourceTop + row) + sourceLeft, columns);
     }
     return 1;
   }
@@ -216,7 +213,7 @@ int BitBlt(HDC destination, int x, int y, int width, int height, HDC source, int
     const bool upward = top < sourceTop;
     for (int i = 0; i < rows; ++i) {
       const int row = upward ? i : rows - 1 - i;
-      operands->kernel(target.Row(top + row) + left, origin.Row(sourceTop + row) + sourceLeft, columns);
+      operands->kernel(target.WritableRow(top + row) + left, origin.Row(sourceTop + row) + sourceLeft, columns);
     }
     return 1;
   }
@@ -224,7 +221,7 @@ int BitBlt(HDC destination, int x, int y, int width, int height, HDC source, int
   line.resize(static_cast<std::size_t>(columns));
   for (int row = 0; row < rows; ++row) {
     std::copy_n(origin.Row(sourceTop + row) + sourceLeft, columns, line.data());
-    operands->kernel(target.Row(top + row) + left, line.data(), columns);
+    operands->kernel(target.WritableRow(top + row) + left, line.data(), columns);
   }
   return 1;
 }
@@ -256,10 +253,8 @@ int StretchBlt(HDC destination, int x, int y, int width, int height, HDC source,
       fits(sourceX, sourceWidth, origin.Width()) && fits(sourceY, sourceHeight, origin.Height())) {
     const int* const columnOffsets = scratch.columnCache.For(width, sourceWidth).data();
     const int* const rowOffsets = scratch.rowCache.For(height, sourceHeight).data();
-    const std::size_t stride = static_cast<std::size_t>(target.Width());
-    std::uint32_t* to = target.Row(y) + x;
-    for (int k = 0; k < height; ++k, to += stride)
-      SampleRow(origin.Row(sourceY + rowOffsets[k]) + sourceX, to, columnOffsets, width);
+    for (int k = 0; k < height; ++k)
+      SampleRow(origin.Row(sourceY + rowOffsets[k]) + sourceX, target.WritableRow(y + k) + x, columnOffsets, width);
     return 1;
   }
 
@@ -284,11 +279,9 @@ int StretchBlt(HDC destination, int x, int y, int width, int height, HDC source,
   if (!operands->sourceCopy) scratch.line.resize(static_cast<std::size_t>(count));
   std::uint32_t* const line = scratch.line.data();
 
-  std::uint32_t* const first = target.Row(y + rows.first) + (x + columns.first);
-  const std::size_t stride = static_cast<std::size_t>(target.Width());
   int sampledRow = -1;
   for (int k = 0; k < rows.count; ++k) {
-    std::uint32_t* const to = first + k * stride;
+    std::uint32_t* const to = target.WritableRow(y + rows.first + k) + (x + columns.first);
     const int sourceRow = rows.Source(k) - sourceTop;
     const std::uint32_t* from = read.Row(sourceRow);
     // A plain copy samples straight into the destination; any other code
