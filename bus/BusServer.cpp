@@ -14,6 +14,7 @@
 #include <exception>
 #include <iostream>
 #include <stdexcept>
+#include <vector>
 
 #include "automation/AutomationError.h"
 #include "automation/ClassRegistry.h"
@@ -590,8 +591,9 @@ QDBusMessage BusServer::SurfaceCall(const QDBusMessage& message, const ExportedO
                                 .arg(kMaxImageBytes));
     QByteArray rgb;
     rgb.reserve(image.Width() * image.Height() * 3);
+    std::vector<std::uint32_t> scratch(static_cast<std::size_t>(image.Width()));
     for (int y = 0; y < image.Height(); ++y) {
-      const std::uint32_t* row = image.Row(y);
+      const std::uint32_t* row = image.Read(y, 0, image.Width(), scratch.data());
       for (int x = 0; x < image.Width(); ++x) {
         rgb.append(static_cast<char>(platform::RedOf(row[x])));
         rgb.append(static_cast<char>(platform::GreenOf(row[x])));

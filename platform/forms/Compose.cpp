@@ -1,6 +1,8 @@
 #include "platform/forms/Compose.h"
 
 #include <algorithm>
+#include <cstdint>
+#include <vector>
 
 #include "platform/forms/CommandButton.h"
 #include "platform/forms/Form.h"
@@ -46,8 +48,11 @@ void Paste(Image& target, const Image& source, int x, int y, int clipX, int clip
   const int right = std::min({x + source.Width(), clipX + clipW, target.Width()});
   const int bottom = std::min({y + source.Height(), clipY + clipH, target.Height()});
   if (left >= right) return;
+  thread_local std::vector<std::uint32_t> scratch;
+  scratch.resize(static_cast<std::size_t>(right - left));
   for (int row = top; row < bottom; ++row) {
-    std::copy(source.Row(row - y) + (left - x), source.Row(row - y) + (right - x), target.WritableRow(row) + left);
+    const std::uint32_t* from = source.Read(row - y, left - x, right - left, scratch.data());
+    std::copy_n(from, right - left, target.Write(row, left, right - left));
   }
 }
 

@@ -82,7 +82,8 @@ void Surface::Repaint() {
   if (picture_) {
     const Image& source = picture_->GetImage();
     for (int y = 0; y < std::min(source.Height(), image_.Height()); ++y) {
-      std::copy_n(source.Row(y), std::min(source.Width(), image_.Width()), image_.WritableRow(y));
+      const int columns = std::min(source.Width(), image_.Width());
+      std::copy_n(source.Row(y), columns, image_.Write(y, 0, columns));
     }
   }
   ImageChanged();
@@ -108,7 +109,7 @@ void Surface::ResizeImage(int width, int height) {
   const int columns = std::min(source.Width(), width);
   for (int y = 0; y < std::min(source.Height(), height); ++y) {
     const int from = y < oldHeight ? std::min(oldWidth, columns) : 0;
-    std::copy(source.Row(y) + from, source.Row(y) + columns, image_.WritableRow(y) + from);
+    if (from < columns) std::copy(source.Row(y) + from, source.Row(y) + columns, image_.Write(y, from, columns - from));
   }
 }
 

@@ -240,9 +240,7 @@ class WebPEncoder final : public FrameEncoder {
 
   void Write(const Image& canvas, std::int64_t startMs, std::int64_t) override {
     // 0x00BBGGRR in memory is the bytes R, G, B, X, rows one after another.
-    const Image dense = canvas.Pixels() ? Image() : Image(canvas, Image::Storage::Dense);
-    const std::uint32_t* pixels = canvas.Pixels() ? canvas.Pixels() : dense.Pixels();
-    if (!WebPPictureImportRGBX(&picture_, reinterpret_cast<const std::uint8_t*>(pixels), canvas.Width() * 4) ||
+    if (!WebPPictureImportRGBX(&picture_, reinterpret_cast<const std::uint8_t*>(canvas.Pixels()), canvas.Width() * 4) ||
         !WebPAnimEncoderAdd(encoder_, &picture_, Milliseconds(startMs), &config_)) {
       Fail();
     }
@@ -349,8 +347,15 @@ void AnimatedPictureWriter::AddFrame(const Image& picture, std::int64_t timeMs) 
   assert(!impl_->finished);
   assert(picture.Width() == impl_->width && picture.Height() == impl_->height);
   Impl& d = *impl_;
+  // Frames are kept dense: the encoders read them as one block of rows.
+  const auto keep = [&d](const Image& frame) {
+    if (frame.Kind() == Image::Storage::Dense)
+      d.pending = frame;
+    else
+      d.pending = Image(frame, Image::Storage::Dense);
+  };
   if (!d.hasPending) {
-    d.pending = picture;
+    keep(picture);
     d.hasPending = true;
     d.pendingMs = d.firstMs = timeMs;
     return;
@@ -361,7 +366,7 @@ void AnimatedPictureWriter::AddFrame(const Image& picture, std::int64_t timeMs) 
     d.WritePending(timeMs);
     d.pendingMs = timeMs;
   }
-  d.pending = picture;
+  keep(picture);
 }
 
 void AnimatedPictureWriter::Finish(std::int64_t endMs) {

@@ -139,14 +139,16 @@ void QtTextEngine::Draw(Image& image, int x, int y, const Font& font, std::strin
   const std::int64_t lastColumn = std::min<std::int64_t>(scratch.width(), image.Width() - left);
   for (std::int64_t row = firstRow; row < lastRow; ++row) {
     const auto* covered = reinterpret_cast<const QRgb*>(scratch.constScanLine(static_cast<int>(row)));
-    // A row is asked for only once it is inked: a sparse image keeps no
-    // pixels for the blank margin around the text.
-    std::uint32_t* target = nullptr;
-    for (std::int64_t column = firstColumn; column < lastColumn; ++column) {
-      if (qAlpha(covered[column]) < 128) continue;
-      if (!target) target = image.WritableRow(static_cast<int>(top + row));
-      target[left + column] = fore;
-    }
+    // Only the inked columns are asked for: a sparse image keeps no pixels
+    // for the blank margin around the text.
+    std::int64_t first = firstColumn, last = lastColumn - 1;
+    while (first <= last && qAlpha(covered[first]) < 128) ++first;
+    while (last > first && qAlpha(covered[last]) < 128) --last;
+    if (first > last) continue;
+    std::uint32_t* target = image.Write(static_cast<int>(top + row), static_cast<int>(left + first),
+                                        static_cast<int>(last - first + 1));
+    for (std::int64_t column = first; column <= last; ++column)
+      if (qAlpha(covered[column]) >= 128) target[column - first] = fore;
   }
 }
 

@@ -21,22 +21,32 @@ using detail::RowKernel;
 class SourceBlock {
  public:
   SourceBlock(const Image& image, bool snapshot, int left, int top, int width, int height)
-      : image_(image), left_(left), top_(top) {
-    if (!snapshot) return;
+      : image_(image), left_(left), top_(top), width_(width) {
+    if (!snapshot) {
+      if (image.Kind() == Image::Storage::Sparse) scratch_.resize(static_cast<std::size_t>(width));
+      return;
+    }
     copy_ = Image(width, height);
-    for (int row = 0; row < height; ++row) std::copy_n(image.Row(top + row) + left, width, copy_.WritableRow(row));
+    for (int row = 0; row < height; ++row) {
+      std::uint32_t* to = copy_.WritableRow(row);
+      const std::uint32_t* from = image.Read(top + row, left, width, to);
+      if (from != to) std::copy_n(from, width, to);
+    }
   }
 
-  // Row `row` of the block (0 is its top), from its left column.
-  const std::uint32_t* Row(int row) const {
-    return copy_.Empty() ? image_.Row(top_ + row) + left_ : copy_.Row(row);
+  // Row `row` of the block (0 is its top), from its left column; valid until
+  // the next row is asked for.
+  const std::uint32_t* Row(int row) {
+    return copy_.Empty() ? image_.Read(top_ + row, left_, width_, scratch_.data()) : copy_.Row(row);
   }
 
  private:
   const Image& image_;
   int left_ = 0;
   int top_ = 0;
+  int width_ = 0;
   Image copy_;
+  std::vector<std::uint32_t> scratch_;  // for a sparse image's rows
 };
 
 bool Overlap(int a, int aLength, int b, int bLength) { return a < b + bLength && b < a + aLength; }
@@ -200,10 +210,16 @@ int BitBlt(HDC destination, int x, int y, int width, int height, HDC source, int
   const int columns = static_cast<int>(w), rows = static_cast<int>(h);
   const bool overlapping = &target == &origin && Overlap(left, columns, sourceLeft, columns) &&
                            Overlap(top, rows, sourceTop, rows);
+  thread_local std::vector<std::uint32_t> line;
+  line.resize(static_cast<std::size_t>(columns));
+  // The target row is asked for before the source row is read: making room
+  // in a sparse row moves the pixels held there.
+  const auto combineRow = [&](int row) {
+    std::uint32_t* to = target.Write(top + row, left, columns);
+    operands->kernel(to, origin.Read(sourceTop + row, sourceLeft, columns, line.data()), columns);
+  };
   if (!overlapping) {
-    for (int row = 0; row < rows; ++row) {
-      operands->kernel(target.WritableRow(top + row) + left, origin.Row(sourceTop + row) + sourceLeft, columns);
-    }
+    for (int row = 0; row < rows; ++row) combineRow(row);
     return 1;
   }
   // Within one image every source row is read before it is written: a block
@@ -211,17 +227,13 @@ int BitBlt(HDC destination, int x, int y, int width, int height, HDC source, int
   // moving along its own rows reads each row aside first.
   if (top != sourceTop) {
     const bool upward = top < sourceTop;
-    for (int i = 0; i < rows; ++i) {
-      const int row = upward ? i : rows - 1 - i;
-      operands->kernel(target.WritableRow(top + row) + left, origin.Row(sourceTop + row) + sourceLeft, columns);
-    }
+    for (int i = 0; i < rows; ++i) combineRow(upward ? i : rows - 1 - i);
     return 1;
   }
-  thread_local std::vector<std::uint32_t> line;
-  line.resize(static_cast<std::size_t>(columns));
   for (int row = 0; row < rows; ++row) {
-    std::copy_n(origin.Row(sourceTop + row) + sourceLeft, columns, line.data());
-    operands->kernel(target.WritableRow(top + row) + left, line.data(), columns);
+    const std::uint32_t* from = origin.Read(sourceTop + row, sourceLeft, columns, line.data());
+    if (from != line.data()) std::copy_n(from, columns, line.data());
+    operands->kernel(target.Write(top + row, left, columns), line.data(), columns);
   }
   return 1;
 }
@@ -240,6 +252,7 @@ int StretchBlt(HDC destination, int x, int y, int width, int height, HDC source,
     SampleCache columnCache, rowCache;
     std::vector<int> columns, rows;  // offsets of blocks too large to cache
     std::vector<std::uint32_t> offsets, line;
+    std::vector<std::uint32_t> sourceRow;  // a sparse source's row, where it is not held whole
   };
   thread_local Scratch scratch;
 
@@ -253,8 +266,11 @@ int StretchBlt(HDC destination, int x, int y, int width, int height, HDC source,
       fits(sourceX, sourceWidth, origin.Width()) && fits(sourceY, sourceHeight, origin.Height())) {
     const int* const columnOffsets = scratch.columnCache.For(width, sourceWidth).data();
     const int* const rowOffsets = scratch.rowCache.For(height, sourceHeight).data();
-    for (int k = 0; k < height; ++k)
-      SampleRow(origin.Row(sourceY + rowOffsets[k]) + sourceX, target.WritableRow(y + k) + x, columnOffsets, width);
+    scratch.sourceRow.resize(static_cast<std::size_t>(sourceWidth));
+    for (int k = 0; k < height; ++k) {
+      const std::uint32_t* from = origin.Read(sourceY + rowOffsets[k], sourceX, sourceWidth, scratch.sourceRow.data());
+      SampleRow(from, target.Write(y + k, x, width), columnOffsets, width);
+    }
     return 1;
   }
 
@@ -268,7 +284,7 @@ int StretchBlt(HDC destination, int x, int y, int width, int height, HDC source,
   const int sourceTop = rows.Source(0);
   const int sourceColumns = columns.Source(columns.count - 1) - sourceLeft + 1;
   const int sourceRows = rows.Source(rows.count - 1) - sourceTop + 1;
-  const SourceBlock read(origin, &target == &origin, sourceLeft, sourceTop, sourceColumns, sourceRows);
+  SourceBlock read(origin, &target == &origin, sourceLeft, sourceTop, sourceColumns, sourceRows);
 
   const int count = columns.count;
   // Column offsets from the block's left edge, copied so the inner loop is
@@ -281,7 +297,7 @@ int StretchBlt(HDC destination, int x, int y, int width, int height, HDC source,
 
   int sampledRow = -1;
   for (int k = 0; k < rows.count; ++k) {
-    std::uint32_t* const to = target.WritableRow(y + rows.first + k) + (x + columns.first);
+    std::uint32_t* const to = target.Write(y + rows.first + k, x + columns.first, count);
     const int sourceRow = rows.Source(k) - sourceTop;
     const std::uint32_t* from = read.Row(sourceRow);
     // A plain copy samples straight into the destination; any other code

@@ -71,7 +71,7 @@ void DrawLine(Image& image, int x1, int y1, int x2, int y2, Colour rgb, int widt
     const std::int64_t px = xMajor ? major : minor, py = xMajor ? minor : major;
     if (width == 1) {
       if (px >= 0 && py >= 0 && px < image.Width() && py < image.Height())
-        image.WritableRow(static_cast<int>(py))[px] = value;
+        *image.Write(static_cast<int>(py), static_cast<int>(px), 1) = value;
     } else {
       FillClipped(image, px - before, py - before, px + after, py + after, value);
     }

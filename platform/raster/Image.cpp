@@ -1,6 +1,7 @@
 #include "platform/raster/Image.h"
 
 #include <algorithm>
+#include <cassert>
 #include <cstdint>
 #include <cstring>
 #include <utility>
@@ -47,15 +48,19 @@ PixelFill PickPixelFill() {
 
 }  // namespace
 
+// Held runs grow in steps of this many columns, so a caption drawn glyph by
+// glyph copies its row a few times, not once a glyph.
+constexpr int kRunStep = 16;
+
 Image::Image(int width, int height, Colour fill, Storage storage) {
   Allocate(width, height, storage);
   groundColour_ = ResolveColour(fill);
   if (Empty()) return;
-  static const PixelFill fill_pixels = PickPixelFill();
+  static const PixelFill fillPixels = PickPixelFill();
   if (sparse_)
-    fill_pixels(ground_.get(), static_cast<std::size_t>(width_), groundColour_);
+    fillPixels(ground_.get(), static_cast<std::size_t>(width_), groundColour_);
   else
-    fill_pixels(block_.get(), static_cast<std::size_t>(width_) * rows_.size(), groundColour_);
+    fillPixels(block_.get(), Offset(height_), groundColour_);
 }
 
 Image::Image(const Image& other) : Image(other, other.Kind()) {}
@@ -66,40 +71,34 @@ Image::Image(const Image& other, Storage storage) {
   if (Empty()) return;
   const std::size_t columns = static_cast<std::size_t>(width_);
   if (!sparse_) {
-    for (int y = 0; y < height_; ++y) std::copy_n(other.Row(y), columns, rows_[static_cast<std::size_t>(y)]);
+    for (int y = 0; y < height_; ++y) {
+      std::uint32_t* to = block_.get() + Offset(y);
+      const std::uint32_t* from = other.Read(y, 0, width_, to);
+      if (from != to) std::copy_n(from, columns, to);
+    }
     return;
   }
-  if (other.sparse_) {
-    std::copy_n(other.ground_.get(), columns, ground_.get());
-    for (int y = 0; y < height_; ++y)
-      if (other.own_[static_cast<std::size_t>(y)]) std::copy_n(other.Row(y), columns, OwnRow(y));
+  if (!other.sparse_) {
+    std::fill_n(ground_.get(), columns, groundColour_);
+    for (int y = 0; y < height_; ++y) std::copy_n(other.Row(y), columns, Write(y, 0, width_));
     return;
   }
-  std::fill_n(ground_.get(), columns, groundColour_);
-  for (int y = 0; y < height_; ++y) std::copy_n(other.Row(y), columns, OwnRow(y));
-}
-
-// Sets the size and kind and places the rows, leaving the pixels unset.
-void Image::Allocate(int width, int height, Storage storage) {
-  width_ = std::max(width, 0);
-  height_ = std::max(height, 0);
-  if (width_ == 0 || height_ == 0) width_ = height_ = 0;
-  sparse_ = storage == Storage::Sparse;
-  const std::size_t columns = static_cast<std::size_t>(width_);
-  rows_.resize(static_cast<std::size_t>(height_));
-  if (Empty()) return;
-  if (sparse_) {
-    ground_ = std::make_unique_for_overwrite<std::uint32_t[]>(columns);
-    own_.resize(rows_.size());
-    std::fill(rows_.begin(), rows_.end(), ground_.get());
-    return;
+  std::copy_n(other.ground_.get(), columns, ground_.get());
+  for (int y = 0; y < height_; ++y) {
+    const Run& run = other.runs_[static_cast<std::size_t>(y)];
+    if (run.count > 0) std::copy_n(run.pixels.get(), run.count, Write(y, run.first, run.count));
   }
-  block_ = std::make_unique_for_overwrite<std::uint32_t[]>(columns * rows_.size());
-  for (std::size_t y = 0; y < rows_.size(); ++y) rows_[y] = block_.get() + y * columns;
 }
 
 Image& Image::operator=(const Image& other) {
-  if (this != &other) *this = Image(other);
+  if (this == &other) return *this;
+  // A frame or a work image copied over one of its own size keeps its block.
+  if (!sparse_ && !other.sparse_ && width_ == other.width_ && height_ == other.height_) {
+    std::copy_n(other.block_.get(), Offset(height_), block_.get());
+    groundColour_ = other.groundColour_;
+    return *this;
+  }
+  *this = Image(other);
   return *this;
 }
 
@@ -108,12 +107,10 @@ Image::Image(Image&& other) noexcept
       height_(std::exchange(other.height_, 0)),
       sparse_(other.sparse_),
       groundColour_(other.groundColour_),
-      rows_(std::move(other.rows_)),
       block_(std::move(other.block_)),
       ground_(std::move(other.ground_)),
-      own_(std::move(other.own_)) {
-  other.rows_.clear();
-  other.own_.clear();
+      runs_(std::move(other.runs_)) {
+  other.runs_.clear();
 }
 
 Image& Image::operator=(Image&& other) noexcept {
@@ -122,54 +119,110 @@ Image& Image::operator=(Image&& other) noexcept {
   height_ = std::exchange(other.height_, 0);
   sparse_ = other.sparse_;
   groundColour_ = other.groundColour_;
-  rows_ = std::move(other.rows_);
   block_ = std::move(other.block_);
   ground_ = std::move(other.ground_);
-  own_ = std::move(other.own_);
-  other.rows_.clear();
-  other.own_.clear();
+  runs_ = std::move(other.runs_);
+  other.runs_.clear();
   return *this;
 }
 
-std::uint32_t* Image::OwnRow(int y) {
-  const std::size_t columns = static_cast<std::size_t>(width_);
-  std::unique_ptr<std::uint32_t[]>& own = own_[static_cast<std::size_t>(y)];
-  own = std::make_unique_for_overwrite<std::uint32_t[]>(columns);
-  std::copy_n(ground_.get(), columns, own.get());
-  return rows_[static_cast<std::size_t>(y)] = own.get();
+// Sets the size and kind and makes room, leaving the pixels unset.
+void Image::Allocate(int width, int height, Storage storage) {
+  width_ = std::max(width, 0);
+  height_ = std::max(height, 0);
+  if (width_ == 0 || height_ == 0) width_ = height_ = 0;
+  sparse_ = storage == Storage::Sparse;
+  if (Empty()) return;
+  if (sparse_) {
+    ground_ = std::make_unique_for_overwrite<std::uint32_t[]>(static_cast<std::size_t>(width_));
+    runs_.resize(static_cast<std::size_t>(height_));
+    return;
+  }
+  block_ = std::make_unique_for_overwrite<std::uint32_t[]>(Offset(height_));
 }
 
-Colour Image::Pixel(int x, int y) const { return Contains(x, y) ? Row(y)[x] : Colour{0}; }
+const std::uint32_t* Image::Row(int y) const {
+  assert(!sparse_ && "a sparse image is read with Read");
+  return block_.get() + Offset(y);
+}
+
+const std::uint32_t* Image::ReadSparse(int y, int x, int count, std::uint32_t* scratch) const {
+  const Run& run = runs_[static_cast<std::size_t>(y)];
+  const int end = x + count, runEnd = run.first + run.count;
+  if (run.count == 0 || end <= run.first || x >= runEnd) return ground_.get() + x;
+  if (x >= run.first && end <= runEnd) return run.pixels.get() + (x - run.first);
+  // Partly held: the ground around the held part.
+  const int heldFrom = std::max(x, run.first), heldTo = std::min(end, runEnd);
+  std::copy(ground_.get() + x, ground_.get() + heldFrom, scratch);
+  std::copy_n(run.pixels.get() + (heldFrom - run.first), heldTo - heldFrom, scratch + (heldFrom - x));
+  std::copy(ground_.get() + heldTo, ground_.get() + end, scratch + (heldTo - x));
+  return scratch;
+}
+
+std::uint32_t* Image::WriteSparse(int y, int x, int count) {
+  Run& run = runs_[static_cast<std::size_t>(y)];
+  const int end = x + count;
+  if (run.count > 0 && x >= run.first && end <= run.first + run.count) return run.pixels.get() + (x - run.first);
+  // Grow the run to hold [x, end), in whole steps, with the ground in what is new.
+  const int oldFirst = run.first, oldEnd = run.first + run.count;
+  const int first = (run.count > 0 ? std::min(x, oldFirst) : x) / kRunStep * kRunStep;
+  const int wanted = run.count > 0 ? std::max(end, oldEnd) : end;
+  const int last = std::min(width_, (wanted + kRunStep - 1) / kRunStep * kRunStep);
+  auto pixels = std::make_unique_for_overwrite<std::uint32_t[]>(static_cast<std::size_t>(last - first));
+  if (run.count > 0) {
+    std::copy(ground_.get() + first, ground_.get() + oldFirst, pixels.get());
+    std::copy_n(run.pixels.get(), run.count, pixels.get() + (oldFirst - first));
+    std::copy(ground_.get() + oldEnd, ground_.get() + last, pixels.get() + (oldEnd - first));
+  } else {
+    std::copy(ground_.get() + first, ground_.get() + last, pixels.get());
+  }
+  run.pixels = std::move(pixels);
+  run.first = first;
+  run.count = last - first;
+  return run.pixels.get() + (x - first);
+}
+
+Colour Image::Pixel(int x, int y) const {
+  if (!Contains(x, y)) return 0;
+  if (!sparse_) return block_[Offset(y) + static_cast<std::size_t>(x)];
+  const Run& run = runs_[static_cast<std::size_t>(y)];
+  return x >= run.first && x < run.first + run.count ? run.pixels[static_cast<std::size_t>(x - run.first)]
+                                                      : groundColour_;
+}
 
 void Image::SetPixel(int x, int y, Colour rgb) {
-  if (Contains(x, y)) WritableRow(y)[x] = ResolveColour(rgb);
+  if (Contains(x, y)) *Write(y, x, 1) = ResolveColour(rgb);
 }
 
 void Image::Fill(Colour rgb) {
   static const PixelFill fill = PickPixelFill();
   const Colour value = ResolveColour(rgb);
-  const std::size_t columns = static_cast<std::size_t>(width_);
   if (Empty()) return;
   if (!sparse_) {
-    fill(block_.get(), columns * rows_.size(), value);
+    fill(block_.get(), Offset(height_), value);
     return;
   }
-  if (value != groundColour_) fill(ground_.get(), columns, value);
+  if (value != groundColour_) fill(ground_.get(), static_cast<std::size_t>(width_), value);
   groundColour_ = value;
-  for (const std::unique_ptr<std::uint32_t[]>& own : own_)
-    if (own) fill(own.get(), columns, value);
+  for (Run& run : runs_)
+    if (run.count > 0) fill(run.pixels.get(), static_cast<std::size_t>(run.count), value);
 }
 
 void Image::FillRect(int x, int y, int width, int height, Colour rgb) {
-  const Span columns = ClipSpan(x, width, width_);
+  Span columns = ClipSpan(x, width, width_);
   const Span rows = ClipSpan(y, height, height_);
   if (columns.length == 0 || rows.length == 0) return;
   const Colour value = ResolveColour(rgb);
   for (int row = rows.start; row < rows.start + rows.length; ++row) {
-    // A sparse row in its ground colour already is what the fill would make.
-    if (value == groundColour_ && Row(row) == ground_.get()) continue;
-    std::uint32_t* line = WritableRow(row) + columns.start;
-    std::fill(line, line + columns.length, value);
+    Span part = columns;
+    if (sparse_ && value == groundColour_) {
+      // Outside its held run a sparse row is in the ground colour already.
+      const Run& run = runs_[static_cast<std::size_t>(row)];
+      part = ClipSpan(columns.start - run.first, columns.length, run.count);
+      if (part.length == 0) continue;
+      part.start += run.first;
+    }
+    std::fill_n(Write(row, part.start, part.length), part.length, value);
   }
 }
 
@@ -177,10 +230,22 @@ void Image::Resize(int width, int height, Colour fill) {
   Image resized(width, height, fill, Kind());
   const int columns = std::min(width_, resized.width_);
   const int rows = std::min(height_, resized.height_);
+  if (columns <= 0 || rows <= 0) {
+    *this = std::move(resized);
+    return;
+  }
+  std::vector<std::uint32_t> scratch(sparse_ ? static_cast<std::size_t>(columns) : 0);
   for (int row = 0; row < rows; ++row) {
-    // A sparse row in the ground colour the resized image has already is in place.
-    if (Row(row) == ground_.get() && groundColour_ == resized.groundColour_) continue;
-    std::copy_n(Row(row), columns, resized.WritableRow(row));
+    int from = 0, count = columns;
+    if (sparse_ && groundColour_ == resized.groundColour_) {
+      // Only the held run differs from the ground both images share.
+      const Run& run = runs_[static_cast<std::size_t>(row)];
+      const Span held = ClipSpan(run.first, run.count, columns);
+      if (held.length == 0) continue;
+      from = held.start;
+      count = held.length;
+    }
+    std::copy_n(Read(row, from, count, scratch.data()), count, resized.Write(row, from, count));
   }
   *this = std::move(resized);
 }
@@ -188,16 +253,19 @@ void Image::Resize(int width, int height, Colour fill) {
 std::int64_t Image::HeldPixels() const {
   if (!sparse_) return std::int64_t{width_} * height_;
   std::int64_t held = 0;
-  for (const std::unique_ptr<std::uint32_t[]>& own : own_)
-    if (own) held += width_;
+  for (const Run& run : runs_) held += run.count;
   return held;
 }
 
 bool Image::operator==(const Image& other) const {
   if (width_ != other.width_ || height_ != other.height_) return false;
-  const std::size_t bytes = static_cast<std::size_t>(width_) * sizeof(std::uint32_t);
+  if (Empty()) return true;
+  if (!sparse_ && !other.sparse_) return std::memcmp(block_.get(), other.block_.get(), Offset(height_) * sizeof(std::uint32_t)) == 0;
+  std::vector<std::uint32_t> mine(static_cast<std::size_t>(width_)), theirs(mine.size());
+  const std::size_t bytes = mine.size() * sizeof(std::uint32_t);
   for (int y = 0; y < height_; ++y) {
-    if (std::memcmp(Row(y), other.Row(y), bytes) != 0) return false;
+    if (std::memcmp(Read(y, 0, width_, mine.data()), other.Read(y, 0, width_, theirs.data()), bytes) != 0)
+      return false;
   }
   return true;
 }

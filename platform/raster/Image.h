@@ -3,13 +3,14 @@
 // Pixels hold resolved colours as 0x00BBGGRR; (0, 0) is the top-left pixel.
 // Colours handed to the constructor, Fill, FillRect, Resize and SetPixel are
 // resolved first (ResolveColour), so a system colour draws as its RGB value.
-// Code that writes through WritableRow() stores resolved colours (fourth byte 0).
+// Code that writes through Write() stores resolved colours (fourth byte 0).
 //
-// A dense image keeps its pixels in one block. A sparse one keeps only the
-// rows something was written into; every other row is its ground colour,
-// read from one shared row. A form's image is mostly its background, and a
-// hidden form's is never drawn at all, so theirs are sparse. Both kinds read
-// and compare alike; only WritableRow may allocate.
+// A dense image keeps its pixels in one block. A sparse one keeps, for each
+// row, only the run of columns something was written into; every other
+// pixel is the image's ground colour. A form's image is mostly its
+// background and a few captions, and a hidden form's is never drawn at all,
+// so theirs are sparse. Both kinds read, write and compare alike through
+// Read and Write; Row and Pixels are for dense images only.
 #include <cstdint>
 #include <memory>
 #include <vector>
@@ -43,7 +44,7 @@ class Image {
   Colour Pixel(int x, int y) const;
   void SetPixel(int x, int y, Colour rgb);
 
-  // Every pixel; a sparse image keeps the rows it holds (filled in place) so
+  // Every pixel; a sparse image keeps the runs it holds (filled in place) so
   // that an image cleared and redrawn every second allocates nothing.
   void Fill(Colour rgb);
   // A rectangle of whole pixels, clipped to the image.
@@ -52,41 +53,55 @@ class Image {
   // new pixels get `fill`.
   void Resize(int width, int height, Colour fill);
 
-  // Row y (0 <= y < Height()), Width() pixels. A pointer stays valid until
-  // the image is filled in another colour, resized, assigned or destroyed;
-  // for a row of a sparse image that holds no pixels of its own, also until
-  // that row is written.
-  const std::uint32_t* Row(int y) const { return rows_[static_cast<std::size_t>(y)]; }
-  // The same for writing: a sparse image's row gets pixels of its own here.
-  std::uint32_t* WritableRow(int y) {
-    std::uint32_t* row = rows_[static_cast<std::size_t>(y)];
-    return row == ground_.get() ? OwnRow(y) : row;
+  // Pixels x .. x + count - 1 of row y (all inside the image, count > 0) to
+  // read. Where a sparse image does not hold them in one piece they are
+  // copied into `scratch` (room for `count` pixels), and that is returned.
+  // Valid until the row is next written.
+  const std::uint32_t* Read(int y, int x, int count, std::uint32_t* scratch) const {
+    if (!sparse_) return block_.get() + Offset(y) + x;
+    return ReadSparse(y, x, count, scratch);
   }
-  // All pixels as one block, row after row; only a dense image has one
-  // (nullptr otherwise, and for an empty image).
+  // The same to write (count > 0). A sparse row grows to hold them, which makes earlier
+  // pointers into that row invalid.
+  std::uint32_t* Write(int y, int x, int count) {
+    if (!sparse_) return block_.get() + Offset(y) + x;
+    return WriteSparse(y, x, count);
+  }
+  std::uint32_t* WritableRow(int y) { return Write(y, 0, width_); }
+
+  // A dense image's row y, Width() pixels; and all its pixels as one block,
+  // row after row (nullptr for an empty or a sparse image).
+  const std::uint32_t* Row(int y) const;
   const std::uint32_t* Pixels() const { return sparse_ ? nullptr : block_.get(); }
 
-  // The pixels the image keeps storage for: all of a dense one's, the
-  // written rows of a sparse one (its ground row aside).
+  // The pixels the image keeps storage for: all of a dense one's, the held
+  // runs of a sparse one (its ground row aside).
   std::int64_t HeldPixels() const;
 
   // Same size and the same pixels, whatever the kind.
   bool operator==(const Image& other) const;
 
  private:
+  // The columns [first, first + count) of a sparse row that hold pixels of
+  // their own; the rest of the row is the ground colour.
+  struct Run {
+    std::unique_ptr<std::uint32_t[]> pixels;
+    int first = 0;
+    int count = 0;
+  };
+
+  std::size_t Offset(int y) const { return static_cast<std::size_t>(y) * static_cast<std::size_t>(width_); }
   void Allocate(int width, int height, Storage storage);
-  std::uint32_t* OwnRow(int y);
+  const std::uint32_t* ReadSparse(int y, int x, int count, std::uint32_t* scratch) const;
+  std::uint32_t* WriteSparse(int y, int x, int count);
 
   int width_ = 0;
   int height_ = 0;
   bool sparse_ = false;
   Colour groundColour_ = 0;
-  // Where each row's pixels are: in block_ (dense), or in own_[y] or
-  // ground_ (sparse).
-  std::vector<std::uint32_t*> rows_;
-  std::unique_ptr<std::uint32_t[]> block_;
-  std::unique_ptr<std::uint32_t[]> ground_;
-  std::vector<std::unique_ptr<std::uint32_t[]>> own_;
+  std::unique_ptr<std::uint32_t[]> block_;   // dense: every pixel
+  std::unique_ptr<std::uint32_t[]> ground_;  // sparse: one row of the ground colour
+  std::vector<Run> runs_;                    // sparse: one a row
 };
 
 }  // namespace platform

@@ -208,10 +208,8 @@ FUZZ_UNGUIDED std::uint64_t Fingerprint(const Image& image) {
   auto mix = [&hash](std::uint64_t value) { hash = (hash ^ value) * 1099511628211u; };
   mix(static_cast<std::uint64_t>(image.Width()));
   mix(static_cast<std::uint64_t>(image.Height()));
-  for (int y = 0; y < image.Height(); ++y) {
-    const std::uint32_t* row = image.Row(y);
-    for (int x = 0; x < image.Width(); ++x) mix(row[x]);
-  }
+  for (int y = 0; y < image.Height(); ++y)
+    for (int x = 0; x < image.Width(); ++x) mix(image.Pixel(x, y));
   return hash;
 }
 

@@ -1,5 +1,5 @@
 // Sparse images: every operation answers exactly as on a dense image, and
-// only what was written holds pixels.
+// only the columns written into hold pixels.
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -51,6 +51,15 @@ TEST(SparseImage, AnswersEveryOperationAsADenseImage) {
       {"fill a rectangle in the ground colour", [](Image& i, HDC) { i.FillRect(0, 3, 40, 4, kGround); }},
       {"fill a clipped rectangle", [](Image& i, HDC) { i.FillRect(-5, 2, 12, 3, 0x00112233); }},
       {"set one pixel", [](Image& i, HDC) { i.SetPixel(39, 29, 0x00445566); }},
+      {"grow a row's pixels to the left and to the right", [](Image& i, HDC) {
+         i.SetPixel(20, 8, 0x00000001);
+         i.SetPixel(2, 8, 0x00000002);
+         i.SetPixel(37, 8, 0x00000003);
+       }},
+      {"copy along a row into columns it holds nothing of yet", [](Image& i, HDC dc) {
+         i.FillRect(0, 27, 6, 1, 0x00ABCDEF);
+         BitBlt(dc, 28, 27, 10, 1, dc, 0, 27, kSrcCopy);
+       }},
       {"draw a wide line", [](Image& i, HDC) { DrawLine(i, 2, 10, 30, 14, 0x00778899, 3); }},
       {"fill a box", [](Image& i, HDC) { FillBox(i, 5, 20, 12, 22, 0x000000FF); }},
       {"copy a block in", [&](Image&, HDC dc) { BitBlt(dc, 8, 12, 25, 20, numberedDc.Handle(), 0, 0, kSrcCopy); }},
@@ -87,18 +96,21 @@ TEST(SparseImage, AnswersEveryOperationAsADenseImage) {
   }
 }
 
-TEST(SparseImage, HoldsPixelsOnlyForTheRowsWrittenInto) {
+TEST(SparseImage, HoldsPixelsOnlyWhereSomethingWasWritten) {
   Image image(100, 50, kGround, Image::Storage::Sparse);
   EXPECT_EQ(image.HeldPixels(), 0);
   image.FillRect(0, 0, 100, 50, kGround);
   image.Fill(kGround);
   EXPECT_EQ(image.HeldPixels(), 0) << "the ground colour needs no pixels of its own";
   image.SetPixel(3, 7, 0);
-  DrawLine(image, 0, 20, 99, 20, 0x00FF0000);
   EXPECT_GT(image.HeldPixels(), 0);
-  EXPECT_LE(image.HeldPixels(), 2 * 100);
+  EXPECT_LE(image.HeldPixels(), 16) << "a pixel holds a few columns of its row, not the row";
+  DrawLine(image, 60, 20, 69, 20, 0x00FF0000);
+  const std::int64_t held = image.HeldPixels();
+  EXPECT_LE(held, 16 + 32);
+  image.FillRect(0, 0, 100, 50, kGround);
   image.Fill(0x00FFFFFF);
-  EXPECT_LE(image.HeldPixels(), 2 * 100) << "a fill keeps the rows it has and adds none";
+  EXPECT_EQ(image.HeldPixels(), held) << "fills keep the pixels held and add none";
   EXPECT_EQ(image.Pixel(3, 7), 0x00FFFFFFu);
   EXPECT_EQ(image.Pixel(50, 40), 0x00FFFFFFu);
   EXPECT_EQ(Image(100, 50, kGround).HeldPixels(), 100 * 50);
