@@ -41,18 +41,19 @@ void Border(Image& image, int x, int y, int w, int h, int pixels) {
   }
 }
 
-// Copies `source` to (x, y) of `target`, within the clip rectangle.
+// Copies `source` (another image) to (x, y) of `target`, within the clip rectangle.
 void Paste(Image& target, const Image& source, int x, int y, int clipX, int clipY, int clipW, int clipH) {
   const int left = std::max({x, clipX, 0});
   const int top = std::max({y, clipY, 0});
   const int right = std::min({x + source.Width(), clipX + clipW, target.Width()});
   const int bottom = std::min({y + source.Height(), clipY + clipH, target.Height()});
   if (left >= right) return;
-  thread_local std::vector<std::uint32_t> scratch;
-  scratch.resize(static_cast<std::size_t>(right - left));
+  const int count = right - left;
   for (int row = top; row < bottom; ++row) {
-    const std::uint32_t* from = source.Read(row - y, left - x, right - left, scratch.data());
-    std::copy_n(from, right - left, target.Write(row, left, right - left));
+    // A row the source holds only in part is read straight into the target.
+    std::uint32_t* to = target.Write(row, left, count);
+    const std::uint32_t* from = source.Read(row - y, left - x, count, to);
+    if (from != to) std::copy_n(from, count, to);
   }
 }
 
@@ -134,7 +135,7 @@ void DrawPictureBox(Image& canvas, const Form& form, const PictureBox& box, int 
   if (HoldsControls(form, box)) {
     Image whole(w, h, ResolveColour(box.BackColor()));
     Border(whole, 0, 0, w, h, border);
-    Image inside = box.PersistentImage();
+    Image inside(box.PersistentImage(), Image::Storage::Dense);
     DrawHeldControls(inside, form, box, 0, 0, kEverything);
     Paste(whole, inside, border, border, border, border, innerW, innerH);
     Paste(canvas, whole, x, y, 0, 0, canvas.Width(), canvas.Height());
@@ -219,7 +220,8 @@ const PictureBox* CoveringBox(const Form& form, const Clip& clip) {
 }  // namespace
 
 Image ComposeForm(const Form& form) {
-  Image canvas = form.PersistentImage();
+  // Controls are drawn over all of it: the canvas is dense even where the form's image is not.
+  Image canvas(form.PersistentImage(), Image::Storage::Dense);
   DrawHeldControls(canvas, form, form, 0, 0, kEverything);
   return canvas;
 }
