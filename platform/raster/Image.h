@@ -98,7 +98,7 @@ class Image {
   int width_ = 0;
   int height_ = 0;
   bool sparse_ = false;
-  Colour groundColour_ = 0;
+  Colour groundColour_ = 0;                  // sparse: every pixel no run holds
   std::unique_ptr<std::uint32_t[]> block_;   // dense: every pixel
   std::unique_ptr<std::uint32_t[]> ground_;  // sparse: one row of the ground colour
   std::vector<Run> runs_;                    // sparse: one a row
