@@ -103,6 +103,30 @@ INSTANTIATE_TEST_SUITE_P(
         ComposeCase{"AllMissing", {}, std::nullopt, 0, std::nullopt, {0, 0, 0, 0, 0, 0, 0, 0}}),
     [](const auto& row) { return std::string(row.param.name); });
 
+// The load --probe prints is the share in use rounded to a whole percent,
+// an exact half to the even neighbour, as the monitor rounds its own loads.
+TEST(MemoryCompose, AnExactHalfOfALoadGoesToTheEvenPercent) {
+  struct Half {
+    std::uint64_t total, available, load;
+  };
+  constexpr Half kHalves[] = {
+      {200, 199, 0},   // 0.5
+      {200, 197, 2},   // 1.5
+      {200, 175, 12},  // 12.5
+      {200, 173, 14},  // 13.5
+      {200, 99, 50},   // 50.5
+      {200, 97, 52},   // 51.5
+      {200, 1, 100},   // 99.5
+      {200 * GiB, 175 * GiB, 12},  // beyond 32 bits
+      {200 * GiB, 173 * GiB, 14},
+  };
+  for (const Half& h : kHalves) {
+    const MeminfoRecord meminfo{h.total, std::nullopt, h.available, 0, 0};
+    EXPECT_EQ(ComposeMemoryStatus(meminfo, std::nullopt, 0, std::nullopt).dwMemoryLoad, h.load)
+        << h.total - h.available << " of " << h.total << " in use";
+  }
+}
+
 // The Linux reader must actually find its sources on this machine.
 TEST(GlobalMemoryStatus, ReadsThisMachine) {
   MEMORYSTATUS status{};
