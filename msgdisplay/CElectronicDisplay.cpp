@@ -9,7 +9,7 @@
 #include "automation/AutomationError.h"
 #include "automation/ClassRegistry.h"
 #include "automation/InterfaceBuilder.h"
-#include "msgdisplay/CElectronicDisplayImpl.h"
+#include "msgdisplay/CElectronicDisplayState.h"
 #include "platform/forms/Form.h"
 #include "platform/forms/Units.h"
 
@@ -30,24 +30,24 @@ constexpr const char* kFinishedRoutine = "DorvelElectronicDisplay_Finished";
 
 }  // namespace
 
-CElectronicDisplay::Impl::Impl(CElectronicDisplay& display)
+CElectronicDisplay::State::State(CElectronicDisplay& display)
     : self(display), oForm(std::make_shared<frmElectronicDisplay>()) {}
 
 // The form holds the display only while a timer is meant to run; letting go
 // of it stops the three timers. A stop also ends a timed pause, so that a
 // display never stands still for good after it.
-void CElectronicDisplay::Impl::StopTimers() {
+void CElectronicDisplay::State::StopTimers() {
   oForm->Owner(nullptr);
   oForm->PauseInterval(0);
 }
 
 // Enabling a running timer would restart its count, so a running display is left as it is.
-void CElectronicDisplay::Impl::StartTimer() {
+void CElectronicDisplay::State::StartTimer() {
   oForm->Owner(std::static_pointer_cast<CElectronicDisplay>(self.Self()));
   if (!oForm->timScroll->Enabled()) oForm->timScroll->Enabled(true);
 }
 
-bool CElectronicDisplay::Impl::ScheduleNotice() {
+bool CElectronicDisplay::State::ScheduleNotice() {
   if (bNotify != automation::AsBoolean(true)) return false;
   StopTimers();
   oForm->Owner(std::static_pointer_cast<CElectronicDisplay>(self.Self()));
@@ -59,31 +59,31 @@ std::shared_ptr<CElectronicDisplay> CElectronicDisplay::Create() {
   return std::make_shared<CElectronicDisplay>(CreateKey());
 }
 
-CElectronicDisplay::CElectronicDisplay(CreateKey) : impl_(std::make_unique<Impl>(*this)) { Interval(1); }
+CElectronicDisplay::CElectronicDisplay(CreateKey) : state_(std::make_unique<State>(*this)) { Interval(1); }
 
 // The last reference is gone, so no timer can be running: clear the
 // container to its background and let the hidden form go.
 CElectronicDisplay::~CElectronicDisplay() {
-  impl_->StopTimers();
-  if (impl_->oContainer) {
-    impl_->oContainer->Cls();
-    impl_->oContainer->Refresh();
-    impl_->oContainer.reset();
-    impl_->oContainerForm.reset();
+  state_->StopTimers();
+  if (state_->oContainer) {
+    state_->oContainer->Cls();
+    state_->oContainer->Refresh();
+    state_->oContainer.reset();
+    state_->oContainerForm.reset();
   }
-  impl_->oForm->Unload();
+  state_->oForm->Unload();
 }
 
-void CElectronicDisplay::Shutdown() { impl_->StopTimers(); }
+void CElectronicDisplay::Shutdown() { state_->StopTimers(); }
 
-const std::string& CElectronicDisplay::Caption() const { return impl_->sCaption; }
+const std::string& CElectronicDisplay::Caption() const { return state_->sCaption; }
 
 void CElectronicDisplay::Caption(const std::string& sCaption) {
-  if (!impl_->oContainer) Raise(kErrContainerNotSet, "The Container property has not been set!");
-  impl_->nCharIndex = 0;
-  impl_->nColumn = 0;
-  impl_->StoreCaption(sCaption);
-  impl_->BeginEffect();
+  if (!state_->oContainer) Raise(kErrContainerNotSet, "The Container property has not been set!");
+  state_->nCharIndex = 0;
+  state_->nColumn = 0;
+  state_->StoreCaption(sCaption);
+  state_->BeginEffect();
 }
 
 // Trims the box to whole dot columns and one row of cells: its inside is 28
@@ -91,7 +91,7 @@ void CElectronicDisplay::Caption(const std::string& sCaption) {
 void CElectronicDisplay::Container(const automation::ObjectRef& oContainer) {
   auto box = std::dynamic_pointer_cast<platform::PictureBox>(oContainer);
   if (!box) Raise(kErrNotAPictureBox, "Container is not a PictureBox!");
-  Impl& d = *impl_;
+  State& d = *state_;
   d.oContainer = box;
   d.oContainerForm = std::static_pointer_cast<platform::Form>(box->ParentForm().weak_from_this().lock());
   box->AutoRedraw(true);
@@ -119,7 +119,7 @@ void CElectronicDisplay::Container(const automation::ObjectRef& oContainer) {
 // A box given as Nothing is no box to clear; only a missing one means the container.
 void CElectronicDisplay::Cls(const Variant& vContainer) {
   if (vContainer.IsMissing()) {
-    impl_->Cls(nullptr);
+    state_->Cls(nullptr);
     return;
   }
   if (!vContainer.IsObject()) automation::RuntimeError::Raise(automation::RuntimeError::kTypeMismatch, "Cls");
@@ -127,38 +127,38 @@ void CElectronicDisplay::Cls(const Variant& vContainer) {
   if (!object) return;
   auto* target = dynamic_cast<platform::PictureBox*>(object.get());
   if (!target) automation::RuntimeError::Raise(automation::RuntimeError::kTypeMismatch, "Cls");
-  impl_->Cls(target);
+  state_->Cls(target);
 }
 
-platform::Colour CElectronicDisplay::ForeColor() const { return impl_->nForeColor; }
+platform::Colour CElectronicDisplay::ForeColor() const { return state_->nForeColor; }
 
 void CElectronicDisplay::ForeColor(platform::Colour nColor) {
-  impl_->nForeColor = nColor;
-  impl_->PrepareCharacterSet();
+  state_->nForeColor = nColor;
+  state_->PrepareCharacterSet();
 }
 
-platform::Colour CElectronicDisplay::BackColor() const { return impl_->nBackColor; }
+platform::Colour CElectronicDisplay::BackColor() const { return state_->nBackColor; }
 
 void CElectronicDisplay::BackColor(platform::Colour nColor) {
-  impl_->nBackColor = nColor;
-  impl_->PrepareCharacterSet();
+  state_->nBackColor = nColor;
+  state_->PrepareCharacterSet();
 }
 
 // A cancelled dialog answers the colour it started from, so nothing changes.
 void CElectronicDisplay::SelectForeColor() {
-  platform::CommonDialog& dialog = *impl_->oForm->CommonDialog1;
+  platform::CommonDialog& dialog = *state_->oForm->CommonDialog1;
   dialog.Flags(platform::DialogFlags::kRgbInit);
-  dialog.Color(impl_->nForeColor);
+  dialog.Color(state_->nForeColor);
   dialog.ShowColor();
-  if (dialog.Color() != impl_->nForeColor) ForeColor(dialog.Color());
+  if (dialog.Color() != state_->nForeColor) ForeColor(dialog.Color());
 }
 
 void CElectronicDisplay::SelectBackColor() {
-  platform::CommonDialog& dialog = *impl_->oForm->CommonDialog1;
+  platform::CommonDialog& dialog = *state_->oForm->CommonDialog1;
   dialog.Flags(platform::DialogFlags::kRgbInit);
-  dialog.Color(impl_->nBackColor);
+  dialog.Color(state_->nBackColor);
   dialog.ShowColor();
-  if (dialog.Color() != impl_->nBackColor) BackColor(dialog.Color());
+  if (dialog.Color() != state_->nBackColor) BackColor(dialog.Color());
 }
 
 // Calls the client's routine by name on the form that holds the container.
@@ -166,12 +166,12 @@ void CElectronicDisplay::SelectBackColor() {
 // routine raises itself is passed on under the product's name.
 void CElectronicDisplay::NotifyDisplayFinishedEvent() {
   const automation::ObjectRef self = Self();
-  impl_->StopTimers();
-  if (!impl_->oContainer) {
+  state_->StopTimers();
+  if (!state_->oContainer) {
     const AutomationError notSet = automation::RuntimeError::Make(automation::RuntimeError::kObjectNotSet);
     throw AutomationError(notSet.Number(), automation::kProductName, notSet.Description());
   }
-  platform::Form& parent = impl_->oContainer->ParentForm();
+  platform::Form& parent = state_->oContainer->ParentForm();
   std::vector<Variant> arguments{Variant(self)};
   try {
     parent.CallByRef(kFinishedRoutine, arguments);
@@ -187,53 +187,53 @@ void CElectronicDisplay::NotifyDisplayFinishedEvent() {
 }
 
 std::int16_t CElectronicDisplay::Interval() const {
-  return static_cast<std::int16_t>(impl_->oForm->timScroll->Interval());
+  return static_cast<std::int16_t>(state_->oForm->timScroll->Interval());
 }
 
 // A negative interval is kept but refused by the timer, which raises 380.
 void CElectronicDisplay::Interval(std::int16_t nInterval) {
-  impl_->nInterval = nInterval;
-  impl_->oForm->timScroll->Interval(nInterval);
-  impl_->nTimerInterval = nInterval;
+  state_->nInterval = nInterval;
+  state_->oForm->timScroll->Interval(nInterval);
+  state_->nTimerInterval = nInterval;
 }
 
-std::int16_t CElectronicDisplay::ScrollAmount() const { return impl_->nScrollAmount; }
-void CElectronicDisplay::ScrollAmount(std::int16_t nAmount) { impl_->nScrollAmount = nAmount; }
+std::int16_t CElectronicDisplay::ScrollAmount() const { return state_->nScrollAmount; }
+void CElectronicDisplay::ScrollAmount(std::int16_t nAmount) { state_->nScrollAmount = nAmount; }
 
-bool CElectronicDisplay::NotifyWhenFinished() const { return impl_->bNotify == automation::AsBoolean(true); }
-void CElectronicDisplay::NotifyWhenFinished(bool bNotify) { impl_->bNotify = automation::AsBoolean(bNotify); }
+bool CElectronicDisplay::NotifyWhenFinished() const { return state_->bNotify == automation::AsBoolean(true); }
+void CElectronicDisplay::NotifyWhenFinished(bool bNotify) { state_->bNotify = automation::AsBoolean(bNotify); }
 
 // An argument whose text is empty (an empty string, Empty) ends a timed pause.
 void CElectronicDisplay::Pause(const Variant& vInterval) {
   if (vInterval.IsMissing()) {
-    impl_->StopTimers();
+    state_->StopTimers();
     return;
   }
   const std::int32_t seconds = vInterval.ToString().empty() ? 0 : vInterval.ToLong();
-  impl_->oForm->PauseInterval(seconds);
+  state_->oForm->PauseInterval(seconds);
 }
 
-void CElectronicDisplay::Restart() { impl_->StartTimer(); }
+void CElectronicDisplay::Restart() { state_->StartTimer(); }
 
-bool CElectronicDisplay::ShowGrid() const { return impl_->bShowGrid; }
+bool CElectronicDisplay::ShowGrid() const { return state_->bShowGrid; }
 
 void CElectronicDisplay::ShowGrid(bool bShowGrid) {
-  impl_->bShowGrid = bShowGrid;
-  impl_->PrepareCharacterSet();
-  impl_->Cls(nullptr);
+  state_->bShowGrid = bShowGrid;
+  state_->PrepareCharacterSet();
+  state_->Cls(nullptr);
 }
 
-std::int16_t CElectronicDisplay::Effect() const { return impl_->nEffect; }
+std::int16_t CElectronicDisplay::Effect() const { return state_->nEffect; }
 
 // The effects that act on what is shown start at once; the others wait for the next caption.
 void CElectronicDisplay::Effect(std::int16_t nEffect) {
-  impl_->nEffect = nEffect;
-  if ((nEffect >= 10 && nEffect <= 17) || (nEffect >= 26 && nEffect <= 33)) impl_->BeginEffect();
+  state_->nEffect = nEffect;
+  if ((nEffect >= 10 && nEffect <= 17) || (nEffect >= 26 && nEffect <= 33)) state_->BeginEffect();
 }
 
-void CElectronicDisplay::Animate(std::int16_t& nCount) { impl_->Animate(nCount); }
+void CElectronicDisplay::Animate(std::int16_t& nCount) { state_->Animate(nCount); }
 
-std::int16_t CElectronicDisplay::NotifyDelay() const { return static_cast<std::int16_t>(impl_->nNotifyDelay / 1000); }
+std::int16_t CElectronicDisplay::NotifyDelay() const { return static_cast<std::int16_t>(state_->nNotifyDelay / 1000); }
 
 // The delay is kept in 16-bit milliseconds: more than 32 seconds overflows
 // (error 6) and changes nothing; 0 becomes 1 ms.
@@ -243,16 +243,16 @@ void CElectronicDisplay::NotifyDelay(std::int16_t nSeconds) {
   if (milliseconds > Limits::max() || milliseconds < Limits::min()) {
     automation::RuntimeError::Raise(automation::RuntimeError::kOverflow, "NotifyDelay");
   }
-  impl_->nNotifyDelay = static_cast<std::int16_t>(milliseconds == 0 ? 1 : milliseconds);
-  impl_->oForm->timNotify->Interval(impl_->nNotifyDelay);
+  state_->nNotifyDelay = static_cast<std::int16_t>(milliseconds == 0 ? 1 : milliseconds);
+  state_->oForm->timNotify->Interval(state_->nNotifyDelay);
 }
 
-std::int16_t CElectronicDisplay::FlashCount() const { return impl_->nFlashCount; }
-void CElectronicDisplay::FlashCount(std::int16_t nCount) { impl_->nFlashCount = nCount; }
+std::int16_t CElectronicDisplay::FlashCount() const { return state_->nFlashCount; }
+void CElectronicDisplay::FlashCount(std::int16_t nCount) { state_->nFlashCount = nCount; }
 
-frmElectronicDisplay& CElectronicDisplay::DisplayForm() const { return *impl_->oForm; }
+frmElectronicDisplay& CElectronicDisplay::DisplayForm() const { return *state_->oForm; }
 
-const automation::InterfaceInfo& CElectronicDisplay::InterfaceTable() {
+const automation::InterfaceInfo& CElectronicDisplay::TypeInfo() {
   using D = CElectronicDisplay;
   static const automation::InterfaceInfo info = [] {
     const auto integer = [](std::int16_t value) { return Variant(value); };
@@ -303,9 +303,9 @@ const automation::InterfaceInfo& CElectronicDisplay::InterfaceTable() {
                   "Sets or returns a value specifying the amount the letters move when scrolling.")
         // A Boolean arrives as -1 or 0; any other number is kept as it is and arms nothing.
         .Property("NotifyWhenFinished", VariantType::Boolean,
-                  [](D& d) { return Variant(d.impl_->bNotify != 0); },
+                  [](D& d) { return Variant(d.state_->bNotify != 0); },
                   [](D& d, const Variant& v) {
-                    d.impl_->bNotify = v.Type() == VariantType::Boolean ? automation::AsBoolean(v.ToBool())
+                    d.state_->bNotify = v.Type() == VariantType::Boolean ? automation::AsBoolean(v.ToBool())
                                                                         : v.ToInteger();
                   },
                   0x6803005C,
@@ -345,8 +345,10 @@ const automation::InterfaceInfo& CElectronicDisplay::InterfaceTable() {
   return info;
 }
 
+const automation::InterfaceInfo& CElectronicDisplay::InterfaceTable() { return TypeInfo(); }
+
 void CElectronicDisplay::Register() {
-  automation::ClassRegistry::Instance().Register(InterfaceTable(), [] { return Create(); });
+  automation::ClassRegistry::Instance().Register(TypeInfo(), [] { return Create(); });
 }
 
 }  // namespace msgdisplay

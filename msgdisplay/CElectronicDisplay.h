@@ -34,10 +34,12 @@ class CElectronicDisplay : public automation::Object {
   CElectronicDisplay(const CElectronicDisplay&) = delete;
   CElectronicDisplay& operator=(const CElectronicDisplay&) = delete;
 
-  // The interface table, and the class's entry in the class registry.
-  static const automation::InterfaceInfo& InterfaceTable();
-  const automation::InterfaceInfo& Interface() const override { return InterfaceTable(); }
+  // The type information of `_CElectronicDisplay`, and its entry in the class registry.
+  static const automation::InterfaceInfo& TypeInfo();
   static void Register();
+  const automation::InterfaceInfo& Interface() const override { return TypeInfo(); }
+  // The earlier name of TypeInfo, kept for clients built against it.
+  [[deprecated("use TypeInfo()")]] static const automation::InterfaceInfo& InterfaceTable();
 
   static constexpr std::int32_t kErrContainerNotSet = static_cast<std::int32_t>(0x80040001u);
   static constexpr std::int32_t kErrNotAPictureBox = static_cast<std::int32_t>(0x80040002u);
@@ -93,8 +95,8 @@ class CElectronicDisplay : public automation::Object {
   frmElectronicDisplay& DisplayForm() const;
 
  private:
-  struct Impl;
-  std::unique_ptr<Impl> impl_;
+  struct State;
+  std::unique_ptr<State> state_;
 };
 
 }  // namespace msgdisplay

@@ -2,7 +2,7 @@
 // that move the message in (2 to 9) or move what is shown out (10 to 17).
 // C is the container, P the work picture, S the coloured set; W, N, L and R
 // are the width, the dot columns and the layout's ends, o the x correction.
-#include "msgdisplay/CElectronicDisplayImpl.h"
+#include "msgdisplay/CElectronicDisplayState.h"
 
 namespace msgdisplay {
 
@@ -13,7 +13,7 @@ bool ErasesDisplay(std::int16_t effect) { return effect >= 26 && effect <= 33; }
 
 // P gets exactly what the container should show at the end: the caption as
 // the static display places it (in P's borderless coordinates), or blank cells.
-void CElectronicDisplay::Impl::PrepareWorkPicture() {
+void CElectronicDisplay::State::PrepareWorkPicture() {
   P().SetBoundsTwips(P().LeftTwips(), P().TopTwips(), C().WidthTwips(), C().HeightTwips());
   const std::int16_t notify = bNotify;
   bNotify = 0;  // laying out the caption here is no finished display
@@ -27,7 +27,7 @@ void CElectronicDisplay::Impl::PrepareWorkPicture() {
   bNotify = notify;
 }
 
-void CElectronicDisplay::Impl::FinishEffect() {
+void CElectronicDisplay::State::FinishEffect() {
   bEffectFinished = true;
   StopTimers();
   oForm->timScroll->Interval(nTimerInterval);
@@ -35,7 +35,7 @@ void CElectronicDisplay::Impl::FinishEffect() {
 }
 
 // The picture an effect would have ended on, for an effect cut short.
-void CElectronicDisplay::Impl::ShowFinalPicture() {
+void CElectronicDisplay::State::ShowFinalPicture() {
   const bool movesOut = nEffect >= 10 && nEffect <= 17;
   if (movesOut || ErasesDisplay(nEffect)) {
     Cls(nullptr);
@@ -47,7 +47,7 @@ void CElectronicDisplay::Impl::ShowFinalPicture() {
   bNotify = notify;
 }
 
-bool CElectronicDisplay::Impl::CheckWipeStep(std::int16_t s) {
+bool CElectronicDisplay::State::CheckWipeStep(std::int16_t s) {
   if (s == 1) {
     PrepareWorkPicture();
     nEffectOffset = b3DBorder ? 2 : 0;
@@ -60,19 +60,19 @@ bool CElectronicDisplay::Impl::CheckWipeStep(std::int16_t s) {
   return true;
 }
 
-bool CElectronicDisplay::Impl::CheckMoveOutStep(std::int16_t s) {
+bool CElectronicDisplay::State::CheckMoveOutStep(std::int16_t s) {
   if (s <= 8) return false;
   FinishEffect();
   return true;
 }
 
-bool CElectronicDisplay::Impl::CheckSideMoveStep(std::int16_t s) {
+bool CElectronicDisplay::State::CheckSideMoveStep(std::int16_t s) {
   if (3 * s <= nDotColumns + 2) return false;
   FinishEffect();
   return true;
 }
 
-bool CElectronicDisplay::Impl::CheckWipeWidth(std::int16_t s) {
+bool CElectronicDisplay::State::CheckWipeWidth(std::int16_t s) {
   if (nTextRight - nTextLeft >= 9 * std::int64_t{s}) return false;
   FinishEffect();
   return true;
@@ -80,7 +80,7 @@ bool CElectronicDisplay::Impl::CheckWipeWidth(std::int16_t s) {
 
 // The blank strips that a move out leaves at the edge it uncovers, on the
 // dot phase of the container.
-void CElectronicDisplay::Impl::BlankRightEdge() {
+void CElectronicDisplay::State::BlankRightEdge() {
   if (b3DBorder) {
     Copy(C(), nWidth - 10, 0, 9, kRows, S(), 0, 0);
   } else {
@@ -88,41 +88,41 @@ void CElectronicDisplay::Impl::BlankRightEdge() {
   }
 }
 
-void CElectronicDisplay::Impl::BlankLeftEdge() { Copy(C(), 0, 0, 6, kRows, S(), b3DBorder ? 1 : 2, 0); }
+void CElectronicDisplay::State::BlankLeftEdge() { Copy(C(), 0, 0, 6, kRows, S(), b3DBorder ? 1 : 2, 0); }
 
 // Moving in from above or below: a band one dot row deeper per step, its
 // image 3 pixels nearer its place (and 6 sideways for the diagonals).
-void CElectronicDisplay::Impl::MoveInFromUpperLeft(std::int16_t s) {
+void CElectronicDisplay::State::MoveInFromUpperLeft(std::int16_t s) {
   if (!CheckWipeStep(s)) return;
   const int a = 48 - 6 * s, b = 24 - 3 * s, o = nEffectOffset;
   Copy(C(), 0, 0, nWidth - a - o, 3 * s, P(), a + o, b);
 }
 
-void CElectronicDisplay::Impl::MoveInFromTop(std::int16_t s) {
+void CElectronicDisplay::State::MoveInFromTop(std::int16_t s) {
   if (!CheckWipeStep(s)) return;
   const int b = 24 - 3 * s, o = nEffectOffset;
   Copy(C(), 0, 0, nWidth - o, 3 * s, P(), o, b);
 }
 
-void CElectronicDisplay::Impl::MoveInFromUpperRight(std::int16_t s) {
+void CElectronicDisplay::State::MoveInFromUpperRight(std::int16_t s) {
   if (!CheckWipeStep(s)) return;
   const int a = 48 - 6 * s, b = 24 - 3 * s, o = nEffectOffset;
   Copy(C(), a, 0, nWidth - o, 3 * s, P(), o, b);
 }
 
-void CElectronicDisplay::Impl::MoveInFromLowerRight(std::int16_t s) {
+void CElectronicDisplay::State::MoveInFromLowerRight(std::int16_t s) {
   if (!CheckWipeStep(s)) return;
   const int a = 48 - 6 * s, o = nEffectOffset;
   Copy(C(), a, 27 - 3 * s, nWidth - o, 3 * s, P(), o, 3);
 }
 
-void CElectronicDisplay::Impl::MoveInFromBottom(std::int16_t s) {
+void CElectronicDisplay::State::MoveInFromBottom(std::int16_t s) {
   if (!CheckWipeStep(s)) return;
   const int a = 48 - 6 * s, o = nEffectOffset;
   Copy(C(), 0, 27 - 3 * s, nWidth - a - o, 3 * s, P(), o, 3);
 }
 
-void CElectronicDisplay::Impl::MoveInFromLowerLeft(std::int16_t s) {
+void CElectronicDisplay::State::MoveInFromLowerLeft(std::int16_t s) {
   if (!CheckWipeStep(s)) return;
   const int a = 48 - 6 * s, o = nEffectOffset;
   Copy(C(), 0, 27 - 3 * s, nWidth - o, 3 * s, P(), o + a, 3);
@@ -130,7 +130,7 @@ void CElectronicDisplay::Impl::MoveInFromLowerLeft(std::int16_t s) {
 
 // Sliding in sideways, one dot column per step, until the caption stands
 // where the static display puts it.
-void CElectronicDisplay::Impl::MoveInFromRight(std::int16_t s) {
+void CElectronicDisplay::State::MoveInFromRight(std::int16_t s) {
   if (s == 1) {
     PrepareWorkPicture();
     nEffectOffset = b3DBorder ? 1 : 2;
@@ -144,7 +144,7 @@ void CElectronicDisplay::Impl::MoveInFromRight(std::int16_t s) {
   Copy(C(), x, 0, nWidth - o, kRows, P(), nTextLeft + o, 0);
 }
 
-void CElectronicDisplay::Impl::MoveInFromLeft(std::int16_t s) {
+void CElectronicDisplay::State::MoveInFromLeft(std::int16_t s) {
   if (s == 1) {
     PrepareWorkPicture();
     nEffectOffset = b3DBorder ? 1 : 2;
@@ -160,42 +160,42 @@ void CElectronicDisplay::Impl::MoveInFromLeft(std::int16_t s) {
 
 // Moving out: what the container shows moves by one dot row (and two dot
 // columns for the diagonals) per step; uncovered edges keep what they had.
-void CElectronicDisplay::Impl::MoveOutUpLeft(std::int16_t s) {
+void CElectronicDisplay::State::MoveOutUpLeft(std::int16_t s) {
   if (CheckMoveOutStep(s)) return;
   Copy(C(), 0, 0, nWidth, 24, C(), 6, 3);
   if (s == 1) BlankRightEdge();
 }
 
-void CElectronicDisplay::Impl::MoveOutUp(std::int16_t s) {
+void CElectronicDisplay::State::MoveOutUp(std::int16_t s) {
   if (CheckMoveOutStep(s)) return;
   Copy(C(), 0, 0, nWidth, 24, C(), 0, 3);
 }
 
-void CElectronicDisplay::Impl::MoveOutUpRight(std::int16_t s) {
+void CElectronicDisplay::State::MoveOutUpRight(std::int16_t s) {
   if (CheckMoveOutStep(s)) return;
   Copy(C(), 6, 0, nWidth, 24, C(), 0, 3);
   if (s == 1) BlankRightEdge();
 }
 
-void CElectronicDisplay::Impl::MoveOutDownRight(std::int16_t s) {
+void CElectronicDisplay::State::MoveOutDownRight(std::int16_t s) {
   if (CheckMoveOutStep(s)) return;
   Copy(C(), 6, 3, nWidth, 24, C(), 0, 0);
   if (s == 1) BlankLeftEdge();
 }
 
-void CElectronicDisplay::Impl::MoveOutDown(std::int16_t s) {
+void CElectronicDisplay::State::MoveOutDown(std::int16_t s) {
   if (CheckMoveOutStep(s)) return;
   Copy(C(), 0, 3, nWidth, 24, C(), 0, 0);
 }
 
-void CElectronicDisplay::Impl::MoveOutDownLeft(std::int16_t s) {
+void CElectronicDisplay::State::MoveOutDownLeft(std::int16_t s) {
   if (CheckMoveOutStep(s)) return;
   Copy(C(), 0, 3, nWidth, 24, C(), 6, 0);
   if (s == 1) BlankLeftEdge();
 }
 
 // Sliding out sideways, three dot columns per step, until all has left.
-void CElectronicDisplay::Impl::MoveOutRight(std::int16_t s) {
+void CElectronicDisplay::State::MoveOutRight(std::int16_t s) {
   if (CheckSideMoveStep(s)) return;
   Copy(C(), 9, 0, nWidth - 9, kRows, C(), 0, 0);
   if (s == 1) Copy(C(), 0, 0, 9, kRows, S(), b3DBorder ? 1 : 2, 0);
@@ -203,7 +203,7 @@ void CElectronicDisplay::Impl::MoveOutRight(std::int16_t s) {
 
 // The blank strip follows the border the container has now, not the one it
 // had when it was set.
-void CElectronicDisplay::Impl::MoveOutLeft(std::int16_t s) {
+void CElectronicDisplay::State::MoveOutLeft(std::int16_t s) {
   if (CheckSideMoveStep(s)) return;
   Copy(C(), 0, 0, nWidth - 9, kRows, C(), 9, 0);
   if (s != 1) return;

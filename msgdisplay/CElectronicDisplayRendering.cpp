@@ -4,7 +4,7 @@
 #include <limits>
 
 #include "automation/Rounding.h"
-#include "msgdisplay/CElectronicDisplayImpl.h"
+#include "msgdisplay/CElectronicDisplayState.h"
 #include "msgdisplay/efrmWork.h"
 #include "platform/forms/Units.h"
 #include "platform/raster/Blit.h"
@@ -66,12 +66,12 @@ void Copy(platform::Surface& destination, std::int64_t x, std::int64_t y, std::i
                    static_cast<int>(h), source.hDC(), static_cast<int>(sx), static_cast<int>(sy), platform::SRCCOPY);
 }
 
-void CElectronicDisplay::Impl::StoreCaption(const std::string& text) {
+void CElectronicDisplay::State::StoreCaption(const std::string& text) {
   sCaption = text;
   characters = DecodeCharacters(text);
 }
 
-CharacterSet::Cell CElectronicDisplay::Impl::LocateCharacter(int code) const {
+CharacterSet::Cell CElectronicDisplay::State::LocateCharacter(int code) const {
   return CharacterSet::LocateCharacter(code);
 }
 
@@ -91,7 +91,7 @@ efrmWork& SharedWorkForm() {
 
 // Five whole-picture copies give (BackColor AND NOT p) OR (ForeColor AND p)
 // for every pixel p of the set, so that afterwards a character is one copy.
-void CElectronicDisplay::Impl::PrepareCharacterSet() {
+void CElectronicDisplay::State::PrepareCharacterSet() {
   if (!oContainer) return;
   {
     efrmWork* const work = &SharedWorkForm();
@@ -122,7 +122,7 @@ void CElectronicDisplay::Impl::PrepareCharacterSet() {
 
 // Cells go from the right edge leftwards (one pixel past it in a borderless
 // box), so that the dot columns land on the same phase as every layout.
-void CElectronicDisplay::Impl::Cls(platform::PictureBox* target) {
+void CElectronicDisplay::State::Cls(platform::PictureBox* target) {
   if (!target) target = oContainer.get();
   if (!target) return;
   const int count = OuterWidth(*target) / kCell + 1;
@@ -131,7 +131,7 @@ void CElectronicDisplay::Impl::Cls(platform::PictureBox* target) {
   target->Refresh();
 }
 
-void CElectronicDisplay::Impl::DrawCellLeftward(int code, platform::PictureBox& target) {
+void CElectronicDisplay::State::DrawCellLeftward(int code, platform::PictureBox& target) {
   const CharacterSet::Cell cell = LocateCharacter(code);
   Copy(target, nClsX - kCell, 0, kCell, kRows, S(), cell.nX, cell.nY);
   nClsX -= kCell;
@@ -140,7 +140,7 @@ void CElectronicDisplay::Impl::DrawCellLeftward(int code, platform::PictureBox& 
 // Centres the caption on the dot phase of the target: x = 1 (mod 3) inside a
 // borderless or flat box, 2 (mod 3) inside a 3-D one. Only the caption's
 // cells are drawn; a caption wider than the target is cut on both sides.
-void CElectronicDisplay::Impl::LayOutCaption(platform::PictureBox* target) {
+void CElectronicDisplay::State::LayOutCaption(platform::PictureBox* target) {
   platform::PictureBox& box = target ? *target : C();
   const std::int64_t width = OuterWidth(box);
   const auto n = static_cast<std::int64_t>(characters.size());
@@ -161,7 +161,7 @@ void CElectronicDisplay::Impl::LayOutCaption(platform::PictureBox* target) {
   if (nEffect != 34) ScheduleNotice();
 }
 
-void CElectronicDisplay::Impl::BeginEffect() {
+void CElectronicDisplay::State::BeginEffect() {
   if (!oContainer) return;
   nCharIndex = 0;
   StopTimers();
@@ -185,7 +185,7 @@ void CElectronicDisplay::Impl::BeginEffect() {
 // dot columns of the current character come in at the scroll edge. A cell's
 // columns 1 to 6 are read, column 6 being the blank first column of the next
 // cell in the set (or the spare column after the last cell of a row).
-void CElectronicDisplay::Impl::ScrollStep() {
+void CElectronicDisplay::State::ScrollStep() {
   const auto take = [this] {
     nScrollChar = characters[nCharIndex - 1];
     const CharacterSet::Cell cell = LocateCharacter(nScrollChar);
@@ -236,7 +236,7 @@ void CElectronicDisplay::Impl::ScrollStep() {
 // The step after 32767 would wrap to 1 and start the effect over, so an
 // effect still running then (only a caption of many thousand characters
 // needs that long) ends at once in its final picture.
-void CElectronicDisplay::Impl::Animate(std::int16_t nCount) {
+void CElectronicDisplay::State::Animate(std::int16_t nCount) {
   if (characters.empty() || !oContainer) return;
   bEffectFinished = false;
   if (nEffect == 0) {
@@ -256,45 +256,45 @@ void CElectronicDisplay::Impl::Animate(std::int16_t nCount) {
   C().Refresh();
 }
 
-const std::array<CElectronicDisplay::Impl::EffectInfo, 35> CElectronicDisplay::Impl::kEffects = {{
+const std::array<CElectronicDisplay::State::EffectInfo, 35> CElectronicDisplay::State::kEffects = {{
     {0, nullptr},                              //  0 scrolling (ScrollStep)
     {0, nullptr},                              //  1 static
-    {100, &Impl::MoveInFromUpperLeft},         //  2
-    {100, &Impl::MoveInFromTop},               //  3
-    {100, &Impl::MoveInFromUpperRight},        //  4
-    {1, &Impl::MoveInFromRight},               //  5
-    {100, &Impl::MoveInFromLowerRight},        //  6
-    {100, &Impl::MoveInFromBottom},            //  7
-    {100, &Impl::MoveInFromLowerLeft},         //  8
-    {1, &Impl::MoveInFromLeft},                //  9
-    {100, &Impl::MoveOutUpLeft},               // 10
-    {100, &Impl::MoveOutUp},                   // 11
-    {100, &Impl::MoveOutUpRight},              // 12
-    {1, &Impl::MoveOutRight},                  // 13
-    {100, &Impl::MoveOutDownRight},            // 14
-    {100, &Impl::MoveOutDown},                 // 15
-    {100, &Impl::MoveOutDownLeft},             // 16
-    {1, &Impl::MoveOutLeft},                   // 17
-    {100, &Impl::WipeDown},                    // 18
-    {1, &Impl::WipeLeft},                      // 19
-    {100, &Impl::WipeUp},                      // 20
-    {1, &Impl::WipeRight},                     // 21
-    {125, &Impl::WipeTopBottomInward},         // 22
-    {1, &Impl::WipeEndsInward},                // 23
-    {125, &Impl::WipeCentreRowsOutward},       // 24
-    {1, &Impl::WipeCentreOutward},             // 25
-    {100, &Impl::MoveInFromTop},               // 26 on a blank work picture
-    {1, &Impl::EraseCellsLeftward},            // 27
-    {100, &Impl::MoveInFromBottom},            // 28 on a blank work picture
-    {1, &Impl::EraseCellsRightward},           // 29
-    {125, &Impl::WipeTopBottomInward},         // 30 on a blank work picture
-    {1, &Impl::WipeEndsInward},                // 31 on a blank work picture
-    {125, &Impl::WipeCentreRowsOutward},       // 32 on a blank work picture
-    {1, &Impl::WipeCentreOutward},             // 33 on a blank work picture
-    {500, &Impl::FlashStep},                   // 34
+    {100, &State::MoveInFromUpperLeft},        //  2
+    {100, &State::MoveInFromTop},              //  3
+    {100, &State::MoveInFromUpperRight},       //  4
+    {1, &State::MoveInFromRight},              //  5
+    {100, &State::MoveInFromLowerRight},       //  6
+    {100, &State::MoveInFromBottom},           //  7
+    {100, &State::MoveInFromLowerLeft},        //  8
+    {1, &State::MoveInFromLeft},               //  9
+    {100, &State::MoveOutUpLeft},              // 10
+    {100, &State::MoveOutUp},                  // 11
+    {100, &State::MoveOutUpRight},             // 12
+    {1, &State::MoveOutRight},                 // 13
+    {100, &State::MoveOutDownRight},           // 14
+    {100, &State::MoveOutDown},                // 15
+    {100, &State::MoveOutDownLeft},            // 16
+    {1, &State::MoveOutLeft},                  // 17
+    {100, &State::WipeDown},                   // 18
+    {1, &State::WipeLeft},                     // 19
+    {100, &State::WipeUp},                     // 20
+    {1, &State::WipeRight},                    // 21
+    {125, &State::WipeTopBottomInward},        // 22
+    {1, &State::WipeEndsInward},               // 23
+    {125, &State::WipeCentreRowsOutward},      // 24
+    {1, &State::WipeCentreOutward},            // 25
+    {100, &State::MoveInFromTop},              // 26 on a blank work picture
+    {1, &State::EraseCellsLeftward},           // 27
+    {100, &State::MoveInFromBottom},           // 28 on a blank work picture
+    {1, &State::EraseCellsRightward},          // 29
+    {125, &State::WipeTopBottomInward},        // 30 on a blank work picture
+    {1, &State::WipeEndsInward},               // 31 on a blank work picture
+    {125, &State::WipeCentreRowsOutward},      // 32 on a blank work picture
+    {1, &State::WipeCentreOutward},            // 33 on a blank work picture
+    {500, &State::FlashStep},                  // 34
 }};
 
-const CElectronicDisplay::Impl::EffectInfo* CElectronicDisplay::Impl::FindEffect(std::int16_t effect) {
+const CElectronicDisplay::State::EffectInfo* CElectronicDisplay::State::FindEffect(std::int16_t effect) {
   if (effect < 0 || effect >= static_cast<int>(kEffects.size())) return nullptr;
   const EffectInfo& info = kEffects[static_cast<std::size_t>(effect)];
   return info.step ? &info : nullptr;

@@ -2,7 +2,7 @@
 // (26 to 33, most of them the reveals run on a blank work picture) and flashing.
 // C is the container, P the work picture, S the coloured set; W, L and R are
 // the width and the layout's ends, o the x correction.
-#include "msgdisplay/CElectronicDisplayImpl.h"
+#include "msgdisplay/CElectronicDisplayState.h"
 
 #include <algorithm>
 #include <limits>
@@ -13,19 +13,19 @@ namespace {
 constexpr int kRows = CharacterSet::kCellHeight;
 }  // namespace
 
-void CElectronicDisplay::Impl::WipeDown(std::int16_t s) {
+void CElectronicDisplay::State::WipeDown(std::int16_t s) {
   if (!CheckWipeStep(s)) return;
   const int o = nEffectOffset;
   Copy(C(), 0, 0, nWidth - o, 3 * s, P(), o, 0);
 }
 
-void CElectronicDisplay::Impl::WipeUp(std::int16_t s) {
+void CElectronicDisplay::State::WipeUp(std::int16_t s) {
   if (!CheckWipeStep(s)) return;
   const int o = nEffectOffset, y = 27 - 3 * s;
   Copy(C(), 0, y, nWidth - o, 3 * s, P(), o, y);
 }
 
-void CElectronicDisplay::Impl::WipeTopBottomInward(std::int16_t s) {
+void CElectronicDisplay::State::WipeTopBottomInward(std::int16_t s) {
   if (!CheckWipeStep(s)) return;
   const int o = nEffectOffset, y = 27 - 3 * s;
   Copy(C(), 0, 0, nWidth - o, 3 * s, P(), o, 0);
@@ -33,7 +33,7 @@ void CElectronicDisplay::Impl::WipeTopBottomInward(std::int16_t s) {
 }
 
 // From the middle rows up and down: four steps.
-void CElectronicDisplay::Impl::WipeCentreRowsOutward(std::int16_t s) {
+void CElectronicDisplay::State::WipeCentreRowsOutward(std::int16_t s) {
   if (s == 1) {
     PrepareWorkPicture();
     nEffectOffset = b3DBorder ? 2 : 0;
@@ -49,7 +49,7 @@ void CElectronicDisplay::Impl::WipeCentreRowsOutward(std::int16_t s) {
 
 // The sideways reveals uncover three dot columns per step on each side they
 // work on. The step that finishes a one-sided reveal still makes its copy.
-void CElectronicDisplay::Impl::WipeLeft(std::int16_t s) {
+void CElectronicDisplay::State::WipeLeft(std::int16_t s) {
   if (s == 1) {
     PrepareWorkPicture();
     nEffectOffset = b3DBorder ? 2 : 0;
@@ -60,7 +60,7 @@ void CElectronicDisplay::Impl::WipeLeft(std::int16_t s) {
   Copy(C(), a - o, 0, nTextRight - o, kRows, P(), a, 0);
 }
 
-void CElectronicDisplay::Impl::WipeRight(std::int16_t s) {
+void CElectronicDisplay::State::WipeRight(std::int16_t s) {
   if (s == 1) {
     PrepareWorkPicture();
     nEffectOffset = b3DBorder ? -2 : 0;
@@ -70,7 +70,7 @@ void CElectronicDisplay::Impl::WipeRight(std::int16_t s) {
   Copy(C(), nTextLeft + o, 0, 9 * std::int64_t{s}, kRows, P(), nTextLeft, 0);
 }
 
-void CElectronicDisplay::Impl::WipeEndsInward(std::int16_t s) {
+void CElectronicDisplay::State::WipeEndsInward(std::int16_t s) {
   if (s == 1) {
     PrepareWorkPicture();
     nEffectOffset = b3DBorder ? -2 : 0;
@@ -87,7 +87,7 @@ void CElectronicDisplay::Impl::WipeEndsInward(std::int16_t s) {
 
 // From the middle outward; with a 3-D border it ends one dot column right of
 // the static place, as it always has.
-void CElectronicDisplay::Impl::WipeCentreOutward(std::int16_t s) {
+void CElectronicDisplay::State::WipeCentreOutward(std::int16_t s) {
   if (s == 1) {
     PrepareWorkPicture();
     nEffectOffset = b3DBorder ? 1 : 0;
@@ -104,7 +104,7 @@ void CElectronicDisplay::Impl::WipeCentreOutward(std::int16_t s) {
 }
 
 // One blank cell per step, from the right end leftward.
-void CElectronicDisplay::Impl::EraseCellsLeftward(std::int16_t s) {
+void CElectronicDisplay::State::EraseCellsLeftward(std::int16_t s) {
   if (s == 1) {
     PrepareWorkPicture();
     nEffectOffset = b3DBorder ? 2 : 3;
@@ -119,7 +119,7 @@ void CElectronicDisplay::Impl::EraseCellsLeftward(std::int16_t s) {
 }
 
 // A blank area from the left edge, one cell wider per step.
-void CElectronicDisplay::Impl::EraseCellsRightward(std::int16_t s) {
+void CElectronicDisplay::State::EraseCellsRightward(std::int16_t s) {
   if (s == 1) {
     PrepareWorkPicture();
     nEffectOffset = b3DBorder ? 2 : 3;
@@ -135,7 +135,7 @@ void CElectronicDisplay::Impl::EraseCellsRightward(std::int16_t s) {
 
 // Shown and hidden phases by turns. The last shown phase makes the effect
 // static; the next tick then stops the timers (or the notice already has).
-void CElectronicDisplay::Impl::FlashStep(std::int16_t) {
+void CElectronicDisplay::State::FlashStep(std::int16_t) {
   bFlashOn = !bFlashOn;
   if (!bFlashOn) {
     Cls(nullptr);

@@ -42,7 +42,7 @@ class Storm {
  public:
   explicit Storm(const QString& folder) : folder_(folder) {
     for (const automation::InterfaceInfo* info :
-         {&lcd::CLCD::TypeInfo(), &effects3d::C3D::TypeInfo(), &msgdisplay::CElectronicDisplay::InterfaceTable()}) {
+         {&lcd::CLCD::TypeInfo(), &effects3d::C3D::TypeInfo(), &msgdisplay::CElectronicDisplay::TypeInfo()}) {
       AddNames(*info);
     }
     auto form = std::make_shared<platform::Form>("frmNames");

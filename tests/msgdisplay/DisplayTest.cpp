@@ -255,7 +255,7 @@ TEST(DisplayInterface, PublishesTheMembersInSlotOrder) {
       {"FlashCount", G, 0x68030088},
       {"FlashCount", L, 0x68030088},
   };
-  const automation::InterfaceInfo& info = CElectronicDisplay::InterfaceTable();
+  const automation::InterfaceInfo& info = CElectronicDisplay::TypeInfo();
   EXPECT_EQ(info.name, "_CElectronicDisplay");
   EXPECT_EQ(info.className, "CElectronicDisplay");
   EXPECT_EQ(info.iid, "{C78B5FDD-0909-11D0-A1DE-444553540000}");

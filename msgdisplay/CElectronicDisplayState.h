@@ -17,8 +17,8 @@
 
 namespace msgdisplay {
 
-struct CElectronicDisplay::Impl {
-  explicit Impl(CElectronicDisplay& display);
+struct CElectronicDisplay::State {
+  explicit State(CElectronicDisplay& display);
 
   CElectronicDisplay& self;
 
@@ -77,7 +77,7 @@ struct CElectronicDisplay::Impl {
   void Animate(std::int16_t nCount);
 
   // Effects.
-  using StepRoutine = void (Impl::*)(std::int16_t s);
+  using StepRoutine = void (State::*)(std::int16_t s);
   struct EffectInfo {
     std::int16_t interval;  // ms; 0 for the effects that keep the scroll timer as it is
     StepRoutine step;       // nullptr: a tick stops the timers
