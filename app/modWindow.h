@@ -2,8 +2,6 @@
 // Placing a window in or out of the always-on-top band.
 #include <cstdint>
 
-#include "sysinfo/RegistryText.h"
-
 namespace platform {
 class Form;
 }

@@ -47,8 +47,8 @@ std::string ReadCurrentVersionText(const char* valueName, const char* fallback) 
                               platform::KEY_QUERY_VALUE, &hRegKey) != platform::ERROR_SUCCESS) {
     return fallback;
   }
-  const bool read = modWindow::ReadRegistryString(hRegKey, valueName, sRegText) != 0;
-  modWindow::CloseRegistryKey(hRegKey);
+  const bool read = ReadRegistryString(hRegKey, valueName, sRegText) != 0;
+  CloseRegistryKey(hRegKey);
   return read ? sRegText : fallback;
 }
 
@@ -76,7 +76,7 @@ std::string GetOSName() {
     if (entry.number == version.dwPlatformId) return std::string(entry.name);
   }
   if (version.dwPlatformId == platform::VER_PLATFORM_LINUX) {
-    return modWindow::TrimAtNull(std::string_view(version.szCSDVersion.data(), version.szCSDVersion.size()));
+    return TrimAtNull(std::string_view(version.szCSDVersion.data(), version.szCSDVersion.size()));
   }
   return {};
 }

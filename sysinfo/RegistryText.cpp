@@ -2,7 +2,7 @@
 
 #include "platform/os/Registry.h"
 
-namespace modWindow {
+namespace modSystemInfo {
 namespace {
 
 constexpr std::int16_t kTrue = -1;
@@ -34,4 +34,4 @@ std::int16_t CloseRegistryKey(platform::HKEY hKey) {
 
 std::string TrimAtNull(std::string_view sText) { return std::string(sText.substr(0, sText.find('\0'))); }
 
-}  // namespace modWindow
+}  // namespace modSystemInfo

@@ -110,20 +110,20 @@ TEST_F(RegistryTexts, ExpandableTextIsRefused) {
   ASSERT_EQ(RegOpenKeyExA(HKEY_LOCAL_MACHINE, std::string(kCurrentVersionKey).c_str(), 0, KEY_QUERY_VALUE, &key),
             ERROR_SUCCESS);
   std::string text = "unchanged";
-  EXPECT_EQ(modWindow::ReadRegistryString(key, "RegisteredOwner", text), 0);
+  EXPECT_EQ(ReadRegistryString(key, "RegisteredOwner", text), 0);
   EXPECT_EQ(text, "unchanged");
-  EXPECT_EQ(modWindow::ReadRegistryString(key, "RegisteredOrganization", text), -1);
+  EXPECT_EQ(ReadRegistryString(key, "RegisteredOrganization", text), -1);
   EXPECT_EQ(text, "Engines");
-  EXPECT_EQ(modWindow::CloseRegistryKey(key), -1);
-  EXPECT_EQ(modWindow::CloseRegistryKey(key), 0);
+  EXPECT_EQ(CloseRegistryKey(key), -1);
+  EXPECT_EQ(CloseRegistryKey(key), 0);
 }
 
 TEST(TrimAtNull, CutsBeforeTheFirstNul) {
   using namespace std::string_literals;
-  EXPECT_EQ(modWindow::TrimAtNull("abc"), "abc");
-  EXPECT_EQ(modWindow::TrimAtNull("ab\0c\0"s), "ab");
-  EXPECT_EQ(modWindow::TrimAtNull("\0abc"s), "");
-  EXPECT_EQ(modWindow::TrimAtNull(""), "");
+  EXPECT_EQ(TrimAtNull("abc"), "abc");
+  EXPECT_EQ(TrimAtNull("ab\0c\0"s), "ab");
+  EXPECT_EQ(TrimAtNull("\0abc"s), "");
+  EXPECT_EQ(TrimAtNull(""), "");
 }
 
 TEST(PrintProbe, PrintsEachReadingAndTextOnItsOwnLine) {
