@@ -10,7 +10,7 @@
 #include "lcd/GlyphStrip.h"
 #include "lcd/RecolouredStrip.h"
 #include "lcd/StripCache.h"
-#include "lcd/frmDigits.h"
+#include "lcd/frmColourDialog.h"
 #include "lcd/lfrmWork.h"
 #include "platform/forms/MsgBox.h"
 #include "platform/forms/PictureBox.h"
@@ -117,7 +117,7 @@ struct CLCD::State {
   bool flashDigits = false;
   Colour foreColor = 0x000000FF;
   Colour backColor = 0;
-  std::shared_ptr<frmDigits> digits = std::make_shared<frmDigits>();
+  std::shared_ptr<frmColourDialog> dialogForm = std::make_shared<frmColourDialog>();
   // The strip the cells are drawn from, in the resolved colours it was last
   // recoloured in; none before the first recolouring. Read-outs in the same
   // colours hold the same one.
@@ -131,9 +131,9 @@ struct CLCD::State {
     return container.get();
   }
 
-  frmDigits& Digits() {
-    digits->Load();
-    return *digits;
+  frmColourDialog& DialogForm() {
+    dialogForm->Load();
+    return *dialogForm;
   }
 
   void ColorizeDigits();
@@ -156,7 +156,7 @@ void CLCD::State::ColorizeDigits() {
 
   const RecolouredStrip::ColourPair colours{platform::ResolveColour(foreColor), platform::ResolveColour(backColor)};
   if (strip && strip->Colours() == colours) return;
-  Digits();
+  DialogForm();  // the read-out's own form loads at its first recolouring, as it always has
   StripCache& cache = StripCache::Shared();
   if (auto shared = cache.Find(colours)) {
     strip = std::move(shared);
@@ -317,8 +317,8 @@ CLCD::~CLCD() {
     box->Refresh();
   }
   state_->container.reset();
-  state_->digits->Unload();
-  state_->digits.reset();
+  state_->dialogForm->Unload();
+  state_->dialogForm.reset();
 }
 
 void CLCD::Caption(std::string text) {
@@ -410,7 +410,7 @@ void CLCD::BackColor(Colour colour) {
 
 void CLCD::SelectForeColor() {
   State& s = *state_;
-  platform::CommonDialog& dialog = s.Digits().CommonDialog1();
+  platform::CommonDialog& dialog = s.DialogForm().CommonDialog1();
   dialog.Flags(platform::DialogFlags::kRgbInit);
   dialog.Color(s.foreColor);
   dialog.ShowColor();
@@ -422,7 +422,7 @@ void CLCD::SelectForeColor() {
 
 void CLCD::SelectBackColor() {
   State& s = *state_;
-  platform::CommonDialog& dialog = s.Digits().CommonDialog1();
+  platform::CommonDialog& dialog = s.DialogForm().CommonDialog1();
   dialog.Flags(platform::DialogFlags::kRgbInit);
   dialog.Color(s.backColor);
   dialog.ShowColor();

@@ -9,9 +9,9 @@
 
 namespace lcd {
 
-class frmDigits : public platform::Form {
+class frmColourDialog : public platform::Form {
  public:
-  frmDigits();
+  frmColourDialog();
 
   platform::CommonDialog& CommonDialog1() const { return *CommonDialog1_; }
 

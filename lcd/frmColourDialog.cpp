@@ -1,10 +1,10 @@
-#include "lcd/frmDigits.h"
+#include "lcd/frmColourDialog.h"
 
 #include "lcd/HiddenForm.h"
 
 namespace lcd {
 
-frmDigits::frmDigits() : Form("frmDigits") {
+frmColourDialog::frmColourDialog() : Form("frmColourDialog") {
   MakeHidden(*this);
   CommonDialog1_ = Add<platform::CommonDialog>("CommonDialog1");
   CommonDialog1_->DialogTitle("Select Color");
