@@ -1,8 +1,8 @@
 #pragma once
-// The state and private operations of CElectronicDisplay, shared by the
-// files that implement it (object and notice; rendering and scrolling; the
-// move effects; the wipe and erase effects and flashing). Not part of the
-// published interface.
+// Inside a CElectronicDisplay object: its state and its private operations,
+// shared by the files that implement it (object and notice; rendering and
+// scrolling; the move effects; the wipe and erase effects and flashing; the
+// interface table). Not part of the published interface.
 #include <array>
 #include <cstdint>
 #include <memory>
