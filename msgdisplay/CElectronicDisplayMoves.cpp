@@ -1,7 +1,6 @@
 // The work picture, the end of an effect, the step checks, and the effects
 // that move the message in (2 to 9) or move what is shown out (10 to 17).
-// C is the container, P the work picture, S the coloured set; W, N, L and R
-// are the width, the dot columns and the layout's ends, o the x correction.
+// In the copies o is the x correction of the container's border.
 #include "msgdisplay/CElectronicDisplayState.h"
 
 namespace msgdisplay {
@@ -11,18 +10,20 @@ constexpr int kRows = CharacterSet::kCellHeight;
 bool ErasesDisplay(std::int16_t effect) { return effect >= 26 && effect <= 33; }
 }  // namespace
 
-// P gets exactly what the container should show at the end: the caption as
-// the static display places it (in P's borderless coordinates), or blank cells.
+// The work picture gets exactly what the container should show at the end:
+// the caption as the static display places it (in the work picture's
+// borderless coordinates), or blank cells.
 void CElectronicDisplay::State::PrepareWorkPicture() {
-  P().SetBoundsTwips(P().LeftTwips(), P().TopTwips(), C().WidthTwips(), C().HeightTwips());
+  platform::PictureBox& work = WorkPicture();
+  work.SetBoundsTwips(work.LeftTwips(), work.TopTwips(), ContainerBox().WidthTwips(), ContainerBox().HeightTwips());
   const std::int16_t notify = bNotify;
   bNotify = 0;  // laying out the caption here is no finished display
-  Cls(&P());
+  Cls(&WorkPicture());
   if (ErasesDisplay(nEffect)) {
     nTextLeft = 1;
     nTextRight = nWidth;
   } else {
-    LayOutCaption(&P());
+    LayOutCaption(&WorkPicture());
   }
   bNotify = notify;
 }
@@ -82,50 +83,52 @@ bool CElectronicDisplay::State::CheckWipeWidth(std::int16_t s) {
 // dot phase of the container.
 void CElectronicDisplay::State::BlankRightEdge() {
   if (b3DBorder) {
-    Copy(C(), nWidth - 10, 0, 9, kRows, S(), 0, 0);
+    Copy(ContainerBox(), nWidth - 10, 0, 9, kRows, ColouredSet(), 0, 0);
   } else {
-    Copy(C(), nWidth - 5, 0, 6, kRows, S(), 0, 0);
+    Copy(ContainerBox(), nWidth - 5, 0, 6, kRows, ColouredSet(), 0, 0);
   }
 }
 
-void CElectronicDisplay::State::BlankLeftEdge() { Copy(C(), 0, 0, 6, kRows, S(), b3DBorder ? 1 : 2, 0); }
+void CElectronicDisplay::State::BlankLeftEdge() {
+  Copy(ContainerBox(), 0, 0, 6, kRows, ColouredSet(), b3DBorder ? 1 : 2, 0);
+}
 
 // Moving in from above or below: a band one dot row deeper per step, its
 // image 3 pixels nearer its place (and 6 sideways for the diagonals).
 void CElectronicDisplay::State::MoveInFromUpperLeft(std::int16_t s) {
   if (!CheckWipeStep(s)) return;
   const int a = 48 - 6 * s, b = 24 - 3 * s, o = nEffectOffset;
-  Copy(C(), 0, 0, nWidth - a - o, 3 * s, P(), a + o, b);
+  Copy(ContainerBox(), 0, 0, nWidth - a - o, 3 * s, WorkPicture(), a + o, b);
 }
 
 void CElectronicDisplay::State::MoveInFromTop(std::int16_t s) {
   if (!CheckWipeStep(s)) return;
   const int b = 24 - 3 * s, o = nEffectOffset;
-  Copy(C(), 0, 0, nWidth - o, 3 * s, P(), o, b);
+  Copy(ContainerBox(), 0, 0, nWidth - o, 3 * s, WorkPicture(), o, b);
 }
 
 void CElectronicDisplay::State::MoveInFromUpperRight(std::int16_t s) {
   if (!CheckWipeStep(s)) return;
   const int a = 48 - 6 * s, b = 24 - 3 * s, o = nEffectOffset;
-  Copy(C(), a, 0, nWidth - o, 3 * s, P(), o, b);
+  Copy(ContainerBox(), a, 0, nWidth - o, 3 * s, WorkPicture(), o, b);
 }
 
 void CElectronicDisplay::State::MoveInFromLowerRight(std::int16_t s) {
   if (!CheckWipeStep(s)) return;
   const int a = 48 - 6 * s, o = nEffectOffset;
-  Copy(C(), a, 27 - 3 * s, nWidth - o, 3 * s, P(), o, 3);
+  Copy(ContainerBox(), a, 27 - 3 * s, nWidth - o, 3 * s, WorkPicture(), o, 3);
 }
 
 void CElectronicDisplay::State::MoveInFromBottom(std::int16_t s) {
   if (!CheckWipeStep(s)) return;
   const int a = 48 - 6 * s, o = nEffectOffset;
-  Copy(C(), 0, 27 - 3 * s, nWidth - a - o, 3 * s, P(), o, 3);
+  Copy(ContainerBox(), 0, 27 - 3 * s, nWidth - a - o, 3 * s, WorkPicture(), o, 3);
 }
 
 void CElectronicDisplay::State::MoveInFromLowerLeft(std::int16_t s) {
   if (!CheckWipeStep(s)) return;
   const int a = 48 - 6 * s, o = nEffectOffset;
-  Copy(C(), 0, 27 - 3 * s, nWidth - o, 3 * s, P(), o + a, 3);
+  Copy(ContainerBox(), 0, 27 - 3 * s, nWidth - o, 3 * s, WorkPicture(), o + a, 3);
 }
 
 // Sliding in sideways, one dot column per step, until the caption stands
@@ -141,7 +144,7 @@ void CElectronicDisplay::State::MoveInFromRight(std::int16_t s) {
     FinishEffect();
     return;
   }
-  Copy(C(), x, 0, nWidth - o, kRows, P(), nTextLeft + o, 0);
+  Copy(ContainerBox(), x, 0, nWidth - o, kRows, WorkPicture(), nTextLeft + o, 0);
 }
 
 void CElectronicDisplay::State::MoveInFromLeft(std::int16_t s) {
@@ -155,64 +158,64 @@ void CElectronicDisplay::State::MoveInFromLeft(std::int16_t s) {
     FinishEffect();
     return;
   }
-  Copy(C(), 0, 0, shown, kRows, P(), nTextRight + o - shown, 0);
+  Copy(ContainerBox(), 0, 0, shown, kRows, WorkPicture(), nTextRight + o - shown, 0);
 }
 
 // Moving out: what the container shows moves by one dot row (and two dot
 // columns for the diagonals) per step; uncovered edges keep what they had.
 void CElectronicDisplay::State::MoveOutUpLeft(std::int16_t s) {
   if (CheckMoveOutStep(s)) return;
-  Copy(C(), 0, 0, nWidth, 24, C(), 6, 3);
+  Copy(ContainerBox(), 0, 0, nWidth, 24, ContainerBox(), 6, 3);
   if (s == 1) BlankRightEdge();
 }
 
 void CElectronicDisplay::State::MoveOutUp(std::int16_t s) {
   if (CheckMoveOutStep(s)) return;
-  Copy(C(), 0, 0, nWidth, 24, C(), 0, 3);
+  Copy(ContainerBox(), 0, 0, nWidth, 24, ContainerBox(), 0, 3);
 }
 
 void CElectronicDisplay::State::MoveOutUpRight(std::int16_t s) {
   if (CheckMoveOutStep(s)) return;
-  Copy(C(), 6, 0, nWidth, 24, C(), 0, 3);
+  Copy(ContainerBox(), 6, 0, nWidth, 24, ContainerBox(), 0, 3);
   if (s == 1) BlankRightEdge();
 }
 
 void CElectronicDisplay::State::MoveOutDownRight(std::int16_t s) {
   if (CheckMoveOutStep(s)) return;
-  Copy(C(), 6, 3, nWidth, 24, C(), 0, 0);
+  Copy(ContainerBox(), 6, 3, nWidth, 24, ContainerBox(), 0, 0);
   if (s == 1) BlankLeftEdge();
 }
 
 void CElectronicDisplay::State::MoveOutDown(std::int16_t s) {
   if (CheckMoveOutStep(s)) return;
-  Copy(C(), 0, 3, nWidth, 24, C(), 0, 0);
+  Copy(ContainerBox(), 0, 3, nWidth, 24, ContainerBox(), 0, 0);
 }
 
 void CElectronicDisplay::State::MoveOutDownLeft(std::int16_t s) {
   if (CheckMoveOutStep(s)) return;
-  Copy(C(), 0, 3, nWidth, 24, C(), 6, 0);
+  Copy(ContainerBox(), 0, 3, nWidth, 24, ContainerBox(), 6, 0);
   if (s == 1) BlankLeftEdge();
 }
 
 // Sliding out sideways, three dot columns per step, until all has left.
 void CElectronicDisplay::State::MoveOutRight(std::int16_t s) {
   if (CheckSideMoveStep(s)) return;
-  Copy(C(), 9, 0, nWidth - 9, kRows, C(), 0, 0);
-  if (s == 1) Copy(C(), 0, 0, 9, kRows, S(), b3DBorder ? 1 : 2, 0);
+  Copy(ContainerBox(), 9, 0, nWidth - 9, kRows, ContainerBox(), 0, 0);
+  if (s == 1) Copy(ContainerBox(), 0, 0, 9, kRows, ColouredSet(), b3DBorder ? 1 : 2, 0);
 }
 
 // The blank strip follows the border the container has now, not the one it
 // had when it was set.
 void CElectronicDisplay::State::MoveOutLeft(std::int16_t s) {
   if (CheckSideMoveStep(s)) return;
-  Copy(C(), 0, 0, nWidth - 9, kRows, C(), 9, 0);
+  Copy(ContainerBox(), 0, 0, nWidth - 9, kRows, ContainerBox(), 9, 0);
   if (s != 1) return;
-  if (C().BorderStyle() == 0) {
-    Copy(C(), nWidth - 9, 0, 9, kRows, S(), 2, 0);
-  } else if (C().Appearance() == 0) {
-    Copy(C(), nWidth - 12, 0, 12, kRows, S(), 2, 0);
+  if (ContainerBox().BorderStyle() == 0) {
+    Copy(ContainerBox(), nWidth - 9, 0, 9, kRows, ColouredSet(), 2, 0);
+  } else if (ContainerBox().Appearance() == 0) {
+    Copy(ContainerBox(), nWidth - 12, 0, 12, kRows, ColouredSet(), 2, 0);
   } else {
-    Copy(C(), nWidth - 13, 0, 8, kRows, S(), 0, 0);
+    Copy(ContainerBox(), nWidth - 13, 0, 8, kRows, ColouredSet(), 0, 0);
   }
 }
 

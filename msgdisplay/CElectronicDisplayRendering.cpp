@@ -109,11 +109,11 @@ void CElectronicDisplay::State::PrepareCharacterSet() {
     whole(temp2, temp1, platform::SRCAND);       // background AND NOT set
     temp1.BackColor(nForeColor);
     whole(temp1, source, platform::SRCAND);      // fore colour AND set
-    whole(S(), temp2, platform::SRCCOPY);
-    whole(S(), temp1, platform::SRCPAINT);
+    whole(ColouredSet(), temp2, platform::SRCCOPY);
+    whole(ColouredSet(), temp1, platform::SRCPAINT);
     work->Unload();
   }
-  C().BackColor(nBackColor);
+  ContainerBox().BackColor(nBackColor);
   nCharIndex = 0;
   nColumn = 0;
   Cls(nullptr);
@@ -133,7 +133,7 @@ void CElectronicDisplay::State::Cls(platform::PictureBox* target) {
 
 void CElectronicDisplay::State::DrawCellLeftward(int code, platform::PictureBox& target) {
   const CharacterSet::Cell cell = LocateCharacter(code);
-  Copy(target, nClsX - kCell, 0, kCell, kRows, S(), cell.nX, cell.nY);
+  Copy(target, nClsX - kCell, 0, kCell, kRows, ColouredSet(), cell.nX, cell.nY);
   nClsX -= kCell;
 }
 
@@ -141,7 +141,7 @@ void CElectronicDisplay::State::DrawCellLeftward(int code, platform::PictureBox&
 // borderless or flat box, 2 (mod 3) inside a 3-D one. Only the caption's
 // cells are drawn; a caption wider than the target is cut on both sides.
 void CElectronicDisplay::State::LayOutCaption(platform::PictureBox* target) {
-  platform::PictureBox& box = target ? *target : C();
+  platform::PictureBox& box = target ? *target : ContainerBox();
   const std::int64_t width = OuterWidth(box);
   const auto n = static_cast<std::int64_t>(characters.size());
   std::int64_t a = (width - kCell * n) / 2;
@@ -152,7 +152,7 @@ void CElectronicDisplay::State::LayOutCaption(platform::PictureBox* target) {
   for (const int code : characters) {
     if (x > -kCell && x < inside) {
       const CharacterSet::Cell cell = LocateCharacter(code);
-      Copy(box, x, 0, kCell, kRows, S(), cell.nX, cell.nY);
+      Copy(box, x, 0, kCell, kRows, ColouredSet(), cell.nX, cell.nY);
     }
     x += kCell;
   }
@@ -212,22 +212,22 @@ void CElectronicDisplay::State::ScrollStep() {
   const int columnX = nCellX + 3 * nColumn;
   switch (nStepAmount) {
     case 0:
-      Copy(C(), 0, 0, edge, kRows, C(), 3, 0);
-      Copy(C(), edge, 0, 3, kRows, S(), columnX, nCellY);
+      Copy(ContainerBox(), 0, 0, edge, kRows, ContainerBox(), 3, 0);
+      Copy(ContainerBox(), edge, 0, 3, kRows, ColouredSet(), columnX, nCellY);
       break;
     case 1:
-      Copy(C(), 0, 0, edge - 3, kRows, C(), 6, 0);
-      Copy(C(), edge - 3, 0, 6, kRows, S(), columnX, nCellY);
+      Copy(ContainerBox(), 0, 0, edge - 3, kRows, ContainerBox(), 6, 0);
+      Copy(ContainerBox(), edge - 3, 0, 6, kRows, ColouredSet(), columnX, nCellY);
       nColumn += 1;
       break;
     case 2:
-      Copy(C(), 0, 0, edge - 6, kRows, C(), 9, 0);
-      Copy(C(), edge - 6, 0, 9, kRows, S(), columnX, nCellY);
+      Copy(ContainerBox(), 0, 0, edge - 6, kRows, ContainerBox(), 9, 0);
+      Copy(ContainerBox(), edge - 6, 0, 9, kRows, ColouredSet(), columnX, nCellY);
       nColumn += 2;
       break;
     default:  // a whole cell, columns 0 to 6
-      Copy(C(), 0, 0, edge - kCell, kRows, C(), kCell, 0);
-      Copy(C(), edge - kCell, 0, kCell + 3, kRows, S(), nCellX, nCellY);
+      Copy(ContainerBox(), 0, 0, edge - kCell, kRows, ContainerBox(), kCell, 0);
+      Copy(ContainerBox(), edge - kCell, 0, kCell + 3, kRows, ColouredSet(), nCellX, nCellY);
       nColumn = 6;
       break;
   }
@@ -253,7 +253,7 @@ void CElectronicDisplay::State::Animate(std::int16_t nCount) {
     StopTimers();
     oForm->timScroll->Interval(nTimerInterval);
   }
-  C().Refresh();
+  ContainerBox().Refresh();
 }
 
 const std::array<CElectronicDisplay::State::EffectInfo, 35> CElectronicDisplay::State::kEffects = {{

@@ -123,10 +123,12 @@ struct CElectronicDisplay::State {
   void EraseCellsRightward(std::int16_t s);   // 29
   void FlashStep(std::int16_t s);             // 34
 
-  // The pictures the copies name: C the container, P the work picture, S the coloured set.
-  platform::PictureBox& C() const { return *oContainer; }
-  platform::PictureBox& P() const { return *oForm->picDisplay; }
-  platform::PictureBox& S() const { return *oForm->picSource; }
+  // The three pictures the copies run between: the client's box the sign
+  // shows in, the hidden form's work picture (picDisplay) that an effect
+  // copies from, and the character set in the sign's colours (picSource).
+  platform::PictureBox& ContainerBox() const { return *oContainer; }
+  platform::PictureBox& WorkPicture() const { return *oForm->picDisplay; }
+  platform::PictureBox& ColouredSet() const { return *oForm->picSource; }
 };
 
 // The outer width of a picture box in whole pixels, as its Width reads in a pixel scale.

@@ -1,7 +1,6 @@
 // The effects that reveal the message in place (18 to 25), erase the display
 // (26 to 33, most of them the reveals run on a blank work picture) and flashing.
-// C is the container, P the work picture, S the coloured set; W, L and R are
-// the width and the layout's ends, o the x correction.
+// In the copies o is the x correction of the container's border.
 #include "msgdisplay/CElectronicDisplayState.h"
 
 #include <algorithm>
@@ -16,20 +15,20 @@ constexpr int kRows = CharacterSet::kCellHeight;
 void CElectronicDisplay::State::WipeDown(std::int16_t s) {
   if (!CheckWipeStep(s)) return;
   const int o = nEffectOffset;
-  Copy(C(), 0, 0, nWidth - o, 3 * s, P(), o, 0);
+  Copy(ContainerBox(), 0, 0, nWidth - o, 3 * s, WorkPicture(), o, 0);
 }
 
 void CElectronicDisplay::State::WipeUp(std::int16_t s) {
   if (!CheckWipeStep(s)) return;
   const int o = nEffectOffset, y = 27 - 3 * s;
-  Copy(C(), 0, y, nWidth - o, 3 * s, P(), o, y);
+  Copy(ContainerBox(), 0, y, nWidth - o, 3 * s, WorkPicture(), o, y);
 }
 
 void CElectronicDisplay::State::WipeTopBottomInward(std::int16_t s) {
   if (!CheckWipeStep(s)) return;
   const int o = nEffectOffset, y = 27 - 3 * s;
-  Copy(C(), 0, 0, nWidth - o, 3 * s, P(), o, 0);
-  Copy(C(), 0, y, nWidth - o, 3 * s, P(), o, y);
+  Copy(ContainerBox(), 0, 0, nWidth - o, 3 * s, WorkPicture(), o, 0);
+  Copy(ContainerBox(), 0, y, nWidth - o, 3 * s, WorkPicture(), o, y);
 }
 
 // From the middle rows up and down: four steps.
@@ -43,8 +42,8 @@ void CElectronicDisplay::State::WipeCentreRowsOutward(std::int16_t s) {
     return;
   }
   const int o = nEffectOffset, y = 15 - 3 * s;
-  Copy(C(), 0, y, nWidth - o, 3 * s, P(), o, y);
-  Copy(C(), 0, 12, nWidth - o, 3 * s, P(), o, 12);
+  Copy(ContainerBox(), 0, y, nWidth - o, 3 * s, WorkPicture(), o, y);
+  Copy(ContainerBox(), 0, 12, nWidth - o, 3 * s, WorkPicture(), o, 12);
 }
 
 // The sideways reveals uncover three dot columns per step on each side they
@@ -57,7 +56,7 @@ void CElectronicDisplay::State::WipeLeft(std::int16_t s) {
   CheckWipeWidth(s);
   const int o = nEffectOffset;
   const std::int64_t a = nTextRight - 9 * std::int64_t{s};
-  Copy(C(), a - o, 0, nTextRight - o, kRows, P(), a, 0);
+  Copy(ContainerBox(), a - o, 0, nTextRight - o, kRows, WorkPicture(), a, 0);
 }
 
 void CElectronicDisplay::State::WipeRight(std::int16_t s) {
@@ -67,7 +66,7 @@ void CElectronicDisplay::State::WipeRight(std::int16_t s) {
   }
   CheckWipeWidth(s);
   const int o = nEffectOffset;
-  Copy(C(), nTextLeft + o, 0, 9 * std::int64_t{s}, kRows, P(), nTextLeft, 0);
+  Copy(ContainerBox(), nTextLeft + o, 0, 9 * std::int64_t{s}, kRows, WorkPicture(), nTextLeft, 0);
 }
 
 void CElectronicDisplay::State::WipeEndsInward(std::int16_t s) {
@@ -81,8 +80,8 @@ void CElectronicDisplay::State::WipeEndsInward(std::int16_t s) {
   }
   const int o = nEffectOffset;
   const std::int64_t c = 9 * std::int64_t{s}, a = nTextRight - c;
-  Copy(C(), nTextLeft + o, 0, c, kRows, P(), nTextLeft, 0);
-  Copy(C(), a + o, 0, nTextRight - o, kRows, P(), a, 0);
+  Copy(ContainerBox(), nTextLeft + o, 0, c, kRows, WorkPicture(), nTextLeft, 0);
+  Copy(ContainerBox(), a + o, 0, nTextRight - o, kRows, WorkPicture(), a, 0);
 }
 
 // From the middle outward; with a 3-D border it ends one dot column right of
@@ -99,8 +98,8 @@ void CElectronicDisplay::State::WipeCentreOutward(std::int16_t s) {
   const int o = nEffectOffset;
   const std::int64_t m = ((nTextLeft + (nTextRight - nTextLeft) / 2) / 3) * 3;
   const std::int64_t c = 9 * std::int64_t{s};
-  Copy(C(), m + o - c, 0, c, kRows, P(), m - c, 0);
-  Copy(C(), m + o, 0, c, kRows, P(), m, 0);
+  Copy(ContainerBox(), m + o - c, 0, c, kRows, WorkPicture(), m - c, 0);
+  Copy(ContainerBox(), m + o, 0, c, kRows, WorkPicture(), m, 0);
 }
 
 // One blank cell per step, from the right end leftward.
@@ -115,7 +114,7 @@ void CElectronicDisplay::State::EraseCellsLeftward(std::int16_t s) {
     FinishEffect();
     return;
   }
-  Copy(C(), nWidth - 18 * std::int64_t{s}, 0, 18, kRows, P(), o, 0);
+  Copy(ContainerBox(), nWidth - 18 * std::int64_t{s}, 0, 18, kRows, WorkPicture(), o, 0);
 }
 
 // A blank area from the left edge, one cell wider per step.
@@ -130,7 +129,7 @@ void CElectronicDisplay::State::EraseCellsRightward(std::int16_t s) {
     FinishEffect();
     return;
   }
-  Copy(C(), 0, 0, w, kRows, P(), o, 0);
+  Copy(ContainerBox(), 0, 0, w, kRows, WorkPicture(), o, 0);
 }
 
 // Shown and hidden phases by turns. The last shown phase makes the effect
