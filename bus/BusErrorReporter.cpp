@@ -11,7 +11,7 @@ void BusErrorReporter::Report(const automation::AutomationError& error) {
   if (const ExportedObject* source = server_.CurrentRemote()) {
     std::cerr << "Run-time error " << error.Number() << " (" << error.Source() << ") in " << source->path << ": "
               << error.Description() << std::endl;
-    server_.EmitSignal(*source, kDispatchInterface, "AutomationError",
+    server_.EmitSignal(*source, kDispatchInterface, kAutomationErrorSignal,
                        {error.Number(), QString::fromStdString(error.Source()), QString::fromStdString(error.Description())});
     return;
   }

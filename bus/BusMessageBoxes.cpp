@@ -35,7 +35,7 @@ BusMessageBoxes::~BusMessageBoxes() {
 int BusMessageBoxes::Show(const std::string& prompt, int flags, const std::string& title) {
   std::cerr << title << ": " << prompt << std::endl;
   if (const ExportedObject* source = server_.CurrentRemote()) {
-    server_.EmitSignal(*source, kDispatchInterface, "MessageBox",
+    server_.EmitSignal(*source, kDispatchInterface, kMessageBoxSignal,
                        {QString::fromStdString(prompt), flags, QString::fromStdString(title)});
   }
   std::erase_if(open_, [](const QPointer<QMessageBox>& box) { return box.isNull(); });

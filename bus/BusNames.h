@@ -17,6 +17,44 @@ inline constexpr const char* kErrorName = "org.tarnwick.Tarnwick95.Error";
 inline constexpr const char* kDispIdAnnotation = "org.tarnwick.Tarnwick95.DispId";
 inline constexpr const char* kDescriptionAnnotation = "org.freedesktop.DBus.Description";
 
+// Members of the server's own interfaces.
+inline constexpr const char* kCreateObject = "CreateObject";
+inline constexpr const char* kCreateForm = "CreateForm";
+inline constexpr const char* kObjects = "Objects";
+inline constexpr const char* kGetIDsOfNames = "GetIDsOfNames";
+inline constexpr const char* kInvoke = "Invoke";
+inline constexpr const char* kTypeInfo = "TypeInfo";
+inline constexpr const char* kRelease = "Release";
+inline constexpr const char* kMessageBoxSignal = "MessageBox";
+inline constexpr const char* kAutomationErrorSignal = "AutomationError";
+inline constexpr const char* kSavePicture = "SavePicture";
+inline constexpr const char* kImage = "Image";
+inline constexpr const char* kStartRecording = "StartRecording";
+inline constexpr const char* kStopRecording = "StopRecording";
+inline constexpr const char* kAddControl = "AddControl";
+// A hosted form's public routine and the signal that carries its notice.
+inline constexpr const char* kFinishedSignal = "DorvelElectronicDisplay_Finished";
+
+// The standard interfaces and errors of the bus, as the server answers them.
+inline constexpr const char* kIntrospectableInterface = "org.freedesktop.DBus.Introspectable";
+inline constexpr const char* kIntrospect = "Introspect";
+inline constexpr const char* kPeerInterface = "org.freedesktop.DBus.Peer";
+inline constexpr const char* kPing = "Ping";
+inline constexpr const char* kGetMachineId = "GetMachineId";
+inline constexpr const char* kPropertiesInterface = "org.freedesktop.DBus.Properties";
+inline constexpr const char* kGet = "Get";
+inline constexpr const char* kSet = "Set";
+inline constexpr const char* kGetAll = "GetAll";
+inline constexpr const char* kInvalidArgs = "org.freedesktop.DBus.Error.InvalidArgs";
+inline constexpr const char* kAccessDenied = "org.freedesktop.DBus.Error.AccessDenied";
+inline constexpr const char* kUnknownObject = "org.freedesktop.DBus.Error.UnknownObject";
+inline constexpr const char* kUnknownMethod = "org.freedesktop.DBus.Error.UnknownMethod";
+inline constexpr const char* kUnknownInterface = "org.freedesktop.DBus.Error.UnknownInterface";
+inline constexpr const char* kUnknownProperty = "org.freedesktop.DBus.Error.UnknownProperty";
+inline constexpr const char* kPropertyReadOnly = "org.freedesktop.DBus.Error.PropertyReadOnly";
+inline constexpr const char* kPropertyWriteOnly = "org.freedesktop.DBus.Error.PropertyWriteOnly";
+inline constexpr const char* kLimitsExceeded = "org.freedesktop.DBus.Error.LimitsExceeded";
+
 // Limits that keep one client from exhausting the server.
 inline constexpr std::size_t kMaxObjects = 1000;
 inline constexpr std::size_t kMaxStringBytes = 64 * 1024;

@@ -20,6 +20,7 @@
 #include "automation/ClassRegistry.h"
 #include "automation/InterfaceInfo.h"
 #include "bus/BusValues.h"
+#include "bus/FixedInterfaces.h"
 #include "bus/HostedForm.h"
 #include "bus/InterfaceXml.h"
 #include "effects3d/C3D.h"
@@ -65,14 +66,6 @@ using automation::VariantType;
 
 namespace {
 
-constexpr const char* kInvalidArgs = "org.freedesktop.DBus.Error.InvalidArgs";
-constexpr const char* kAccessDenied = "org.freedesktop.DBus.Error.AccessDenied";
-constexpr const char* kUnknownObject = "org.freedesktop.DBus.Error.UnknownObject";
-constexpr const char* kUnknownMethod = "org.freedesktop.DBus.Error.UnknownMethod";
-constexpr const char* kUnknownInterface = "org.freedesktop.DBus.Error.UnknownInterface";
-constexpr const char* kUnknownProperty = "org.freedesktop.DBus.Error.UnknownProperty";
-constexpr const char* kLimitsExceeded = "org.freedesktop.DBus.Error.LimitsExceeded";
-constexpr const char* kPropertiesInterface = "org.freedesktop.DBus.Properties";
 constexpr std::size_t kMaxWaitingCalls = 64;
 // DISP_E_UNKNOWNNAME
 constexpr std::int32_t kUnknownName = static_cast<std::int32_t>(0x80020006u);
@@ -82,95 +75,6 @@ QString Text(const std::string& text) { return QString::fromStdString(text); }
 QString ErrorText(const AutomationError& error) {
   return QStringLiteral("%1|%2|%3").arg(error.Number()).arg(Text(error.Source()), Text(error.Description()));
 }
-
-const char* kStandardXml =
-    "  <interface name=\"org.freedesktop.DBus.Introspectable\">\n"
-    "    <method name=\"Introspect\"><arg name=\"xml_data\" type=\"s\" direction=\"out\"/></method>\n"
-    "  </interface>\n"
-    "  <interface name=\"org.freedesktop.DBus.Peer\">\n"
-    "    <method name=\"Ping\"/>\n"
-    "    <method name=\"GetMachineId\"><arg name=\"machine_uuid\" type=\"s\" direction=\"out\"/></method>\n"
-    "  </interface>\n";
-
-const char* kPropertiesXml =
-    "  <interface name=\"org.freedesktop.DBus.Properties\">\n"
-    "    <method name=\"Get\"><arg name=\"interface_name\" type=\"s\" direction=\"in\"/>"
-    "<arg name=\"property_name\" type=\"s\" direction=\"in\"/><arg name=\"value\" type=\"v\" direction=\"out\"/></method>\n"
-    "    <method name=\"Set\"><arg name=\"interface_name\" type=\"s\" direction=\"in\"/>"
-    "<arg name=\"property_name\" type=\"s\" direction=\"in\"/><arg name=\"value\" type=\"v\" direction=\"in\"/></method>\n"
-    "    <method name=\"GetAll\"><arg name=\"interface_name\" type=\"s\" direction=\"in\"/>"
-    "<arg name=\"values\" type=\"a{sv}\" direction=\"out\"/></method>\n"
-    "  </interface>\n";
-
-const char* kFactoryXml =
-    "  <interface name=\"org.tarnwick.Tarnwick95.Factory\">\n"
-    "    <method name=\"CreateObject\"><arg name=\"progId\" type=\"s\" direction=\"in\"/>"
-    "<arg name=\"keep\" type=\"b\" direction=\"in\"/><arg name=\"object\" type=\"o\" direction=\"out\"/>\n"
-    "      <annotation name=\"org.freedesktop.DBus.Description\" value=\"Creates Tarnwick.C3D, Tarnwick.CLCD or "
-    "Tarnwick.CElectronicDisplay; keep true lets it outlive the calling connection until Release.\"/>\n"
-    "    </method>\n"
-    "    <method name=\"CreateForm\"><arg name=\"keep\" type=\"b\" direction=\"in\"/>"
-    "<arg name=\"form\" type=\"o\" direction=\"out\"/>\n"
-    "      <annotation name=\"org.freedesktop.DBus.Description\" value=\"Creates a form shown by the server, "
-    "to hold controls.\"/>\n"
-    "    </method>\n"
-    "    <method name=\"Objects\"><arg name=\"objects\" type=\"a(os)\" direction=\"out\"/>\n"
-    "      <annotation name=\"org.freedesktop.DBus.Description\" value=\"Path and class of every live object "
-    "the caller may use.\"/>\n"
-    "    </method>\n"
-    "  </interface>\n";
-
-const char* kDispatchXml =
-    "  <interface name=\"org.tarnwick.Tarnwick95.Dispatch\">\n"
-    "    <method name=\"GetIDsOfNames\"><arg name=\"names\" type=\"as\" direction=\"in\"/>"
-    "<arg name=\"dispIds\" type=\"ai\" direction=\"out\"/></method>\n"
-    "    <method name=\"Invoke\"><arg name=\"dispId\" type=\"i\" direction=\"in\"/>"
-    "<arg name=\"kind\" type=\"s\" direction=\"in\"/><arg name=\"args\" type=\"av\" direction=\"in\"/>"
-    "<arg name=\"result\" type=\"v\" direction=\"out\"/>\n"
-    "      <annotation name=\"org.freedesktop.DBus.Description\" value=\"kind is method, get, let or set; "
-    "a let or set takes the new value last.\"/>\n"
-    "    </method>\n"
-    "    <method name=\"TypeInfo\"><arg name=\"text\" type=\"s\" direction=\"out\"/></method>\n"
-    "    <method name=\"Release\"/>\n"
-    "    <signal name=\"MessageBox\"><arg name=\"prompt\" type=\"s\"/><arg name=\"flags\" type=\"i\"/>"
-    "<arg name=\"title\" type=\"s\"/></signal>\n"
-    "    <signal name=\"AutomationError\"><arg name=\"number\" type=\"i\"/><arg name=\"source\" type=\"s\"/>"
-    "<arg name=\"description\" type=\"s\"/></signal>\n"
-    "  </interface>\n";
-
-const char* kSurfaceXml =
-    "  <interface name=\"org.tarnwick.Tarnwick95.Surface\">\n"
-    "    <method name=\"SavePicture\"><arg name=\"path\" type=\"s\" direction=\"in\"/>\n"
-    "      <annotation name=\"org.freedesktop.DBus.Description\" value=\"Writes what the surface shows as PNG "
-    "(or BMP for a .bmp name) to an absolute path.\"/>\n"
-    "    </method>\n"
-    "    <method name=\"Image\"><arg name=\"width\" type=\"u\" direction=\"out\"/>"
-    "<arg name=\"height\" type=\"u\" direction=\"out\"/><arg name=\"rgb\" type=\"ay\" direction=\"out\"/></method>\n"
-    "    <method name=\"StartRecording\"><arg name=\"path\" type=\"s\" direction=\"in\"/>\n"
-    "      <annotation name=\"org.freedesktop.DBus.Description\" value=\"Records what the surface shows as an "
-    "animated picture (an absolute path ending in .gif or .webp), a frame after every call and timer tick that "
-    "changes it, each as long as it was shown; ends with StopRecording, or when the surface goes or changes size."
-    "\"/>\n"
-    "    </method>\n"
-    "    <method name=\"StopRecording\">\n"
-    "      <annotation name=\"org.freedesktop.DBus.Description\" value=\"Ends the recording; the file, which loops "
-    "for ever, is in place when the call returns.\"/>\n"
-    "    </method>\n"
-    "  </interface>\n";
-
-const char* kHostedFormXml =
-    "  <interface name=\"org.tarnwick.Tarnwick95.HostedForm\">\n"
-    "    <method name=\"AddControl\"><arg name=\"kind\" type=\"s\" direction=\"in\"/>"
-    "<arg name=\"name\" type=\"s\" direction=\"in\"/><arg name=\"control\" type=\"o\" direction=\"out\"/>\n"
-    "      <annotation name=\"org.freedesktop.DBus.Description\" value=\"Adds a PictureBox, Label, CommandButton "
-    "or Line.\"/>\n"
-    "    </method>\n"
-    "    <signal name=\"DorvelElectronicDisplay_Finished\"><arg name=\"display\" type=\"o\"/></signal>\n"
-    "  </interface>\n";
-
-const char* kDocType =
-    "<!DOCTYPE node PUBLIC \"-//freedesktop//DTD D-BUS Object Introspection 1.0//EN\"\n"
-    " \"http://www.freedesktop.org/standards/dbus/1.0/introspect.dtd\">\n";
 
 QString TypedInterface(const automation::InterfaceInfo& info) { return QString::fromLatin1(kInterfacePrefix) + Text(info.name); }
 
@@ -339,14 +243,14 @@ QDBusMessage BusServer::Answer(const QDBusMessage& message) {
   const QString interface = message.interface();
   const QString member = message.member();
   const QString caller = message.service();
-  if (interface == QLatin1String("org.freedesktop.DBus.Introspectable") ||
-      (interface.isEmpty() && member == QLatin1String("Introspect"))) {
-    if (member != QLatin1String("Introspect")) Fail(kUnknownMethod, member);
+  if (interface == QLatin1String(kIntrospectableInterface) ||
+      (interface.isEmpty() && member == QLatin1String(kIntrospect))) {
+    if (member != QLatin1String(kIntrospect)) Fail(kUnknownMethod, member);
     return message.createReply(IntrospectionOf(path, caller));
   }
-  if (interface == QLatin1String("org.freedesktop.DBus.Peer")) {
-    if (member == QLatin1String("Ping")) return message.createReply();
-    if (member == QLatin1String("GetMachineId")) return message.createReply(QString::fromLatin1(QDBusConnection::localMachineId()));
+  if (interface == QLatin1String(kPeerInterface)) {
+    if (member == QLatin1String(kPing)) return message.createReply();
+    if (member == QLatin1String(kGetMachineId)) return message.createReply(QString::fromLatin1(QDBusConnection::localMachineId()));
     Fail(kUnknownMethod, member);
   }
   if (path == QLatin1String(kRootPath)) return Factory(message);
@@ -375,13 +279,9 @@ QDBusMessage BusServer::Answer(const QDBusMessage& message) {
   if (interface.isEmpty()) {
     const std::string name = member.toStdString();
     if (info.Find(name, MemberKind::Method)) return Typed(message, entry);
-    static const QStringList dispatch{QStringLiteral("GetIDsOfNames"), QStringLiteral("Invoke"), QStringLiteral("TypeInfo"),
-                                      QStringLiteral("Release")};
-    if (dispatch.contains(member)) return Dispatch(message, entry);
-    static const QStringList surface{QStringLiteral("SavePicture"), QStringLiteral("Image"),
-                                     QStringLiteral("StartRecording"), QStringLiteral("StopRecording")};
-    if (SurfaceOf(entry) && surface.contains(member)) return SurfaceCall(message, entry);
-    if (entry.kind == ExportKind::HostedForm && member == QLatin1String("AddControl")) return HostedFormCall(message, entry);
+    if (kDispatch.HasMethod(name)) return Dispatch(message, entry);
+    if (SurfaceOf(entry) && kSurface.HasMethod(name)) return SurfaceCall(message, entry);
+    if (entry.kind == ExportKind::HostedForm && kHostedForm.HasMethod(name)) return HostedFormCall(message, entry);
     Fail(kUnknownMethod, QStringLiteral("no method %1 at %2").arg(member, path));
   }
   Fail(kUnknownInterface, QStringLiteral("the object at %1 has no interface %2").arg(path, interface));
@@ -393,12 +293,12 @@ QDBusMessage BusServer::Factory(const QDBusMessage& message) {
   const QString caller = message.service();
   if (!interface.isEmpty() && interface != QLatin1String(kFactoryInterface)) {
     if (interface == QLatin1String(kPropertiesInterface)) {
-      if (member == QLatin1String("GetAll")) return message.createReply(QVariant::fromValue(QVariantMap()));
+      if (member == QLatin1String(kGetAll)) return message.createReply(QVariant::fromValue(QVariantMap()));
       Fail(kUnknownProperty, QStringLiteral("the factory has no properties"));
     }
     Fail(kUnknownInterface, QStringLiteral("the factory has no interface %1").arg(interface));
   }
-  if (member == QLatin1String("CreateObject")) {
+  if (member == QLatin1String(kCreateObject)) {
     RequireSignature(message, "sb");
     const QString progId = message.arguments().at(0).toString();
     const bool keep = message.arguments().at(1).toBool();
@@ -412,7 +312,7 @@ QDBusMessage BusServer::Factory(const QDBusMessage& message) {
       displayForms_[&display->DisplayForm()] = object.get();
     return message.createReply(QVariant::fromValue(QDBusObjectPath(Text(entry.path))));
   }
-  if (member == QLatin1String("CreateForm")) {
+  if (member == QLatin1String(kCreateForm)) {
     RequireSignature(message, "b");
     const bool keep = message.arguments().at(0).toBool();
     objects_.RequireRoom();
@@ -425,12 +325,12 @@ QDBusMessage BusServer::Factory(const QDBusMessage& message) {
       if (!formEntry || formEntry->object.get() != raw) return;
       const ExportedObject owner = *formEntry;
       const QString displayPath = PathFor(display, Text(owner.owner));
-      EmitSignal(owner, kHostedFormInterface, "DorvelElectronicDisplay_Finished",
+      EmitSignal(owner, kHostedFormInterface, kFinishedSignal,
                  {QVariant::fromValue(QDBusObjectPath(displayPath))});
     };
     return message.createReply(QVariant::fromValue(QDBusObjectPath(Text(formPath))));
   }
-  if (member == QLatin1String("Objects")) {
+  if (member == QLatin1String(kObjects)) {
     QList<BusObjectEntry> list;
     for (const ExportedObject* entry : objects_.VisibleList(caller.toStdString())) {
       list.push_back({QDBusObjectPath(Text(entry->path)), Text(entry->object->Interface().className)});
@@ -451,7 +351,7 @@ QDBusMessage BusServer::Properties(const QDBusMessage& message, const ExportedOb
     if (!interface.isEmpty() && interface != TypedInterface(info))
       Fail(kUnknownInterface, QStringLiteral("properties are on %1, not on %2").arg(TypedInterface(info), interface));
   };
-  if (member == QLatin1String("GetAll")) {
+  if (member == QLatin1String(kGetAll)) {
     RequireSignature(message, "s");
     const QString interface = arguments.at(0).toString();
     QVariantMap values;
@@ -469,20 +369,20 @@ QDBusMessage BusServer::Properties(const QDBusMessage& message, const ExportedOb
     }
     return message.createReply(QVariant::fromValue(values));
   }
-  if (member == QLatin1String("Get")) {
+  if (member == QLatin1String(kGet)) {
     RequireSignature(message, "ss");
     requireTyped(arguments.at(0).toString());
     const std::string name = arguments.at(1).toString().toStdString();
     const MemberInfo* get = info.Find(name, MemberKind::PropertyGet);
     if (!get) {
       if (info.Find(name, MemberKind::PropertyLet) || info.Find(name, MemberKind::PropertySet))
-        Fail("org.freedesktop.DBus.Error.PropertyWriteOnly", QStringLiteral("%1 is write-only").arg(Text(name)));
+        Fail(kPropertyWriteOnly, QStringLiteral("%1 is write-only").arg(Text(name)));
       Fail(kUnknownProperty, QStringLiteral("%1 has no property %2").arg(TypedInterface(info), Text(name)));
     }
     const Variant value = automation::Invoke(*entry.object, get->dispId, MemberKind::PropertyGet);
     return message.createReply(QVariant::fromValue(QDBusVariant(ToBus(value, get->type, exporter))));
   }
-  if (member == QLatin1String("Set")) {
+  if (member == QLatin1String(kSet)) {
     RequireSignature(message, "ssv");
     requireTyped(arguments.at(0).toString());
     const QString name = arguments.at(1).toString();
@@ -490,7 +390,7 @@ QDBusMessage BusServer::Properties(const QDBusMessage& message, const ExportedOb
     const MemberInfo* set = info.Find(name.toStdString(), MemberKind::PropertySet);
     if (!let && !set) {
       if (info.Find(name.toStdString(), MemberKind::PropertyGet))
-        Fail("org.freedesktop.DBus.Error.PropertyReadOnly", QStringLiteral("%1 is read-only").arg(name));
+        Fail(kPropertyReadOnly, QStringLiteral("%1 is read-only").arg(name));
       Fail(kUnknownProperty, QStringLiteral("%1 has no property %2").arg(TypedInterface(info), name));
     }
     const QVariant boxed = qvariant_cast<QDBusVariant>(arguments.at(2)).variant();
@@ -536,7 +436,7 @@ QDBusMessage BusServer::Dispatch(const QDBusMessage& message, const ExportedObje
   const automation::InterfaceInfo& info = entry.object->Interface();
   const QString caller = message.service();
   const QString member = message.member();
-  if (member == QLatin1String("GetIDsOfNames")) {
+  if (member == QLatin1String(kGetIDsOfNames)) {
     RequireSignature(message, "as");
     const QStringList names = message.arguments().at(0).toStringList();
     if (static_cast<std::size_t>(names.size()) > kMaxNames)
@@ -549,7 +449,7 @@ QDBusMessage BusServer::Dispatch(const QDBusMessage& message, const ExportedObje
     }
     return message.createReply(QVariant::fromValue(ids));
   }
-  if (member == QLatin1String("Invoke")) {
+  if (member == QLatin1String(kInvoke)) {
     RequireSignature(message, "isav");
     const QVariantList arguments = message.arguments();
     const std::optional<MemberKind> kind = KindFrom(arguments.at(1).toString());
@@ -559,11 +459,11 @@ QDBusMessage BusServer::Dispatch(const QDBusMessage& message, const ExportedObje
     const Variant result = automation::Invoke(*entry.object, arguments.at(0).toInt(), *kind, std::span<Variant>(values));
     return message.createReply(QVariant::fromValue(ToBusVariant(result, [this, &caller](const ObjectRef& o) { return PathFor(o, caller); })));
   }
-  if (member == QLatin1String("TypeInfo")) {
+  if (member == QLatin1String(kTypeInfo)) {
     RequireSignature(message, "");
     return message.createReply(Text(TypeInfoText(info)));
   }
-  if (member == QLatin1String("Release")) {
+  if (member == QLatin1String(kRelease)) {
     RequireSignature(message, "");
     Retire(objects_.Release(entry.path));
     return message.createReply();
@@ -573,7 +473,7 @@ QDBusMessage BusServer::Dispatch(const QDBusMessage& message, const ExportedObje
 
 QDBusMessage BusServer::SurfaceCall(const QDBusMessage& message, const ExportedObject& entry) {
   const QString member = message.member();
-  if (member == QLatin1String("SavePicture")) {
+  if (member == QLatin1String(kSavePicture)) {
     RequireSignature(message, "s");
     const QString path = message.arguments().at(0).toString();
     if (!path.startsWith(QLatin1Char('/')) || static_cast<std::size_t>(path.size()) > 4096)
@@ -581,7 +481,7 @@ QDBusMessage BusServer::SurfaceCall(const QDBusMessage& message, const ExportedO
     platform::SavePicture(ShownImage(entry), path.toStdString());
     return message.createReply();
   }
-  if (member == QLatin1String("Image")) {
+  if (member == QLatin1String(kImage)) {
     RequireSignature(message, "");
     const platform::Image image = ShownImage(entry);
     if (std::int64_t{image.Width()} * image.Height() * 3 > kMaxImageBytes)
@@ -603,7 +503,7 @@ QDBusMessage BusServer::SurfaceCall(const QDBusMessage& message, const ExportedO
     return message.createReply(QVariantList{QVariant::fromValue(static_cast<uint>(image.Width())),
                                             QVariant::fromValue(static_cast<uint>(image.Height())), QVariant(rgb)});
   }
-  if (member == QLatin1String("StartRecording")) {
+  if (member == QLatin1String(kStartRecording)) {
     RequireSignature(message, "s");
     const QString path = message.arguments().at(0).toString();
     if (!path.startsWith(QLatin1Char('/')) || static_cast<std::size_t>(path.size()) > 4096)
@@ -618,7 +518,7 @@ QDBusMessage BusServer::SurfaceCall(const QDBusMessage& message, const ExportedO
     recordings_[entry.path] = std::move(writer);
     return message.createReply();
   }
-  if (member == QLatin1String("StopRecording")) {
+  if (member == QLatin1String(kStopRecording)) {
     RequireSignature(message, "");
     if (!recordings_.count(entry.path)) Fail(kInvalidArgs, QStringLiteral("the surface is not being recorded"));
     RecordFrames();
@@ -668,7 +568,7 @@ void BusServer::FinishRecording(const std::string& path) {
 }
 
 QDBusMessage BusServer::HostedFormCall(const QDBusMessage& message, const ExportedObject& entry) {
-  if (message.member() != QLatin1String("AddControl"))
+  if (message.member() != QLatin1String(kAddControl))
     Fail(kUnknownMethod, QStringLiteral("%1 has no method %2").arg(QLatin1String(kHostedFormInterface), message.member()));
   RequireSignature(message, "ss");
   const QString kind = message.arguments().at(0).toString();
@@ -686,22 +586,23 @@ QDBusMessage BusServer::HostedFormCall(const QDBusMessage& message, const Export
 }
 
 QString BusServer::IntrospectionOf(const QString& path, const QString& caller) const {
-  QString xml = QString::fromLatin1(kDocType) + QStringLiteral("<node>\n");
+  QString xml = QString::fromLatin1(kIntrospectionDocType) + QStringLiteral("<node>\n");
   const std::string own = caller.toStdString();
+  const std::string standard = kIntrospectable.Xml() + kPeer.Xml();
   if (path == QLatin1String(kRootPath)) {
-    xml += QLatin1String(kFactoryXml) + QLatin1String(kStandardXml);
+    xml += Text(kFactory.Xml() + standard);
   } else if (const ExportedObject* entry = objects_.Find(path.toStdString())) {
     if (!caller.isEmpty() && !ExportedObjects::VisibleTo(*entry, own))
       Fail(kAccessDenied, QStringLiteral("the object at %1 belongs to another connection").arg(path));
     const automation::InterfaceInfo& info = entry->object->Interface();
-    xml += Text(InterfaceXml(info, TypedInterface(info).toStdString())) + QLatin1String(kDispatchXml);
-    if (SurfaceOf(*entry)) xml += QLatin1String(kSurfaceXml);
-    if (entry->kind == ExportKind::HostedForm) xml += QLatin1String(kHostedFormXml);
-    xml += QLatin1String(kPropertiesXml) + QLatin1String(kStandardXml);
+    std::string interfaces = InterfaceXml(info, TypedInterface(info).toStdString()) + kDispatch.Xml();
+    if (SurfaceOf(*entry)) interfaces += kSurface.Xml();
+    if (entry->kind == ExportKind::HostedForm) interfaces += kHostedForm.Xml();
+    xml += Text(interfaces + kProperties.Xml() + standard);
   } else if (objects_.ChildNodes(path.toStdString(), own).empty()) {
     Fail(kUnknownObject, QStringLiteral("no object at %1").arg(path));
   } else {
-    xml += QLatin1String(kStandardXml);
+    xml += Text(standard);
   }
   for (const std::string& child : objects_.ChildNodes(path.toStdString(), own)) {
     xml += QStringLiteral("  <node name=\"%1\"/>\n").arg(Text(child));

@@ -18,8 +18,6 @@ void Fail(const char* name, const QString& message) { throw BusError{QString::fr
 
 namespace {
 
-constexpr const char* kInvalidArgs = "org.freedesktop.DBus.Error.InvalidArgs";
-
 enum class Family { Boolean, Whole, Real, Text, Path, Boxed, Missing, Other };
 
 bool IsEmptyVariantArray(const QVariant& value) {
@@ -86,7 +84,7 @@ Variant Text(const QVariant& value, const QString& member) {
   if (static_cast<std::size_t>(text.size()) > kMaxStringBytes / 3) {
     const QByteArray bytes = text.toUtf8();
     if (static_cast<std::size_t>(bytes.size()) > kMaxStringBytes) {
-      Fail("org.freedesktop.DBus.Error.LimitsExceeded",
+      Fail(kLimitsExceeded,
            QStringLiteral("%1: a string argument may hold at most %2 bytes").arg(member).arg(kMaxStringBytes));
     }
     return Variant(bytes.toStdString());
@@ -164,7 +162,7 @@ std::vector<Variant> FromBusList(const QVariant& value, const QString& member, c
   }
   argument.endArray();
   if (elements.size() > kMaxArguments) {
-    Fail("org.freedesktop.DBus.Error.LimitsExceeded",
+    Fail(kLimitsExceeded,
          QStringLiteral("%1: at most %2 arguments").arg(member).arg(kMaxArguments));
   }
   std::vector<Variant> list;

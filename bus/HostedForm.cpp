@@ -1,5 +1,7 @@
 #include "bus/HostedForm.h"
 
+#include "bus/BusNames.h"
+
 #include "platform/forms/CommandButton.h"
 #include "platform/forms/Label.h"
 #include "platform/forms/LineControl.h"
@@ -14,7 +16,7 @@ HostedForm::HostedForm() : Form("frmHosted") {
   BorderStyle(platform::FormBorder::kFixedSingle);
   MaxButton(false);
   Move(1440, 1440, 4800, 3600);
-  RegisterRoutine("DorvelElectronicDisplay_Finished", [this](std::span<Variant> arguments) {
+  RegisterRoutine(kFinishedSignal, [this](std::span<Variant> arguments) {
     if (onFinished) onFinished(!arguments.empty() && arguments[0].IsObject() ? arguments[0].ToObject() : nullptr);
     return Variant();
   });
