@@ -1,13 +1,9 @@
 #include "bus/BusServer.h"
 
-#include <unistd.h>
-
 #include <QDBusArgument>
 #include <QDBusConnectionInterface>
 #include <QDBusMetaType>
 #include <QDBusObjectPath>
-#include <QDBusPendingCallWatcher>
-#include <QDBusPendingReply>
 #include <QDBusVariant>
 #include <QStringList>
 #include <QTimer>
@@ -66,7 +62,6 @@ using automation::VariantType;
 
 namespace {
 
-constexpr std::size_t kMaxWaitingCalls = 64;
 // DISP_E_UNKNOWNNAME
 constexpr std::int32_t kUnknownName = static_cast<std::int32_t>(0x80020006u);
 
@@ -113,7 +108,9 @@ platform::Image ShownImage(const ExportedObject& entry) {
 }  // namespace
 
 BusServer::BusServer(QDBusConnection connection, std::size_t objectLimit)
-    : connection_(std::move(connection)), objects_(objectLimit), serverUid_(static_cast<uint>(geteuid())) {
+    : connection_(connection),
+      objects_(objectLimit),
+      admission_(std::move(connection), [this](const QDBusMessage& message) { Serve(message); }) {
   clock_.start();
   qDBusRegisterMetaType<BusObjectEntry>();
   qDBusRegisterMetaType<QList<BusObjectEntry>>();
@@ -168,54 +165,13 @@ QString BusServer::introspect(const QString& path) const { return IntrospectionO
 
 bool BusServer::handleMessage(const QDBusMessage& message, const QDBusConnection&) {
   if (message.type() != QDBusMessage::MethodCallMessage) return true;
-  Admit(message);
+  admission_.Admit(message);
   return true;
-}
-
-// A connection's first call waits for its uid; later ones are checked at once.
-void BusServer::Admit(const QDBusMessage& message) {
-  const QString sender = message.service();
-  auto known = uids_.constFind(sender);
-  if (known != uids_.constEnd()) {
-    if (*known == serverUid_) {
-      Serve(message);
-    } else if (message.isReplyRequired()) {
-      connection_.send(message.createErrorReply(QString::fromLatin1(kAccessDenied),
-                                                QStringLiteral("only the server's own user may use it")));
-    }
-    return;
-  }
-  std::deque<QDBusMessage>& queue = waiting_[sender];
-  if (queue.size() >= kMaxWaitingCalls) {
-    if (message.isReplyRequired())
-      connection_.send(message.createErrorReply(QString::fromLatin1(kLimitsExceeded), QStringLiteral("too many calls")));
-    return;
-  }
-  queue.push_back(message);
-  if (queue.size() == 1) LookUpUid(sender);
-}
-
-void BusServer::LookUpUid(const QString& sender) {
-  QDBusMessage query = QDBusMessage::createMethodCall(QStringLiteral("org.freedesktop.DBus"), QStringLiteral("/org/freedesktop/DBus"),
-                                                      QStringLiteral("org.freedesktop.DBus"),
-                                                      QStringLiteral("GetConnectionUnixUser"));
-  query << sender;
-  auto* watcher = new QDBusPendingCallWatcher(connection_.asyncCall(query), this);
-  connect(watcher, &QDBusPendingCallWatcher::finished, this, [this, sender](QDBusPendingCallWatcher* call) {
-    call->deleteLater();
-    const QDBusPendingReply<uint> reply = *call;
-    std::deque<QDBusMessage> queue = std::move(waiting_[sender]);
-    waiting_.remove(sender);
-    // A connection that left before the answer has nothing more to be told.
-    if (reply.isError()) return;
-    uids_.insert(sender, reply.value());
-    for (const QDBusMessage& message : queue) Admit(message);
-  });
 }
 
 void BusServer::NameOwnerChanged(const QString& name, const QString&, const QString& newOwner) {
   if (!newOwner.isEmpty() || !name.startsWith(QLatin1Char(':'))) return;
-  uids_.remove(name);
+  admission_.Forget(name);
   Retire(objects_.ReleaseOwnedBy(name.toStdString()));
 }
 

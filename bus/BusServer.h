@@ -5,17 +5,14 @@
 // for surfaces and hosted forms their own extras. One virtual object serves
 // the whole subtree, so introspection comes from the tables as they are.
 //
-// Every call is checked before it runs: the caller's uid must be the
-// server's (looked up once per connection without blocking), and the object
-// must be the caller's own or kept. Errors of the classes reach the caller
+// Every call is checked before it runs: CallerAdmission lets in only the
+// server's own user, and the object must be the caller's own or kept. Errors of the classes reach the caller
 // as org.tarnwick.Tarnwick95.Error "number|source|description".
 #include <QDBusConnection>
 #include <QDBusMessage>
 #include <QDBusVirtualObject>
 #include <QElapsedTimer>
-#include <QHash>
 #include <QString>
-#include <deque>
 #include <map>
 #include <memory>
 #include <string>
@@ -24,6 +21,7 @@
 
 #include "automation/Object.h"
 #include "bus/BusNames.h"
+#include "bus/CallerAdmission.h"
 #include "bus/ExportedObjects.h"
 
 namespace platform {
@@ -70,8 +68,6 @@ class BusServer : public QDBusVirtualObject {
 
  private:
   void Disconnected();
-  void Admit(const QDBusMessage& message);
-  void LookUpUid(const QString& sender);
   void Serve(const QDBusMessage& message);
   QDBusMessage Answer(const QDBusMessage& message);
   QDBusMessage Factory(const QDBusMessage& message);
@@ -94,10 +90,7 @@ class BusServer : public QDBusVirtualObject {
   ExportedObjects objects_;
   const automation::Object* current_ = nullptr;
   std::unordered_map<const platform::Form*, const automation::Object*> displayForms_;
-  // Uids of the connections seen so far, and calls waiting for a lookup.
-  QHash<QString, uint> uids_;
-  QHash<QString, std::deque<QDBusMessage>> waiting_;
-  uint serverUid_;
+  CallerAdmission admission_;
   bool started_ = false;
   // Recordings by the path of their surface, on one clock.
   std::map<std::string, std::unique_ptr<platform::AnimatedPictureWriter>> recordings_;
