@@ -26,7 +26,6 @@
 #include "platform/forms/Compose.h"
 #include "platform/forms/PictureBox.h"
 #include "platform/forms/Surface.h"
-#include "platform/picture/AnimatedPictureWriter.h"
 #include "platform/raster/Image.h"
 #include "platform/raster/SavePicture.h"
 
@@ -110,8 +109,12 @@ platform::Image ShownImage(const ExportedObject& entry) {
 BusServer::BusServer(QDBusConnection connection, std::size_t objectLimit)
     : connection_(connection),
       objects_(objectLimit),
-      admission_(std::move(connection), [this](const QDBusMessage& message) { Serve(message); }) {
-  clock_.start();
+      admission_(std::move(connection), [this](const QDBusMessage& message) { Serve(message); }),
+      recordings_([this](const std::string& path) -> std::optional<platform::Image> {
+        const ExportedObject* entry = objects_.Find(path);
+        if (!entry) return std::nullopt;
+        return ShownImage(*entry);
+      }) {
   qDBusRegisterMetaType<BusObjectEntry>();
   qDBusRegisterMetaType<QList<BusObjectEntry>>();
 }
@@ -464,63 +467,15 @@ QDBusMessage BusServer::SurfaceCall(const QDBusMessage& message, const ExportedO
     const QString path = message.arguments().at(0).toString();
     if (!path.startsWith(QLatin1Char('/')) || static_cast<std::size_t>(path.size()) > 4096)
       Fail(kInvalidArgs, QStringLiteral("StartRecording takes an absolute path"));
-    if (recordings_.count(entry.path)) Fail(kInvalidArgs, QStringLiteral("the surface is being recorded already"));
-    if (recordings_.size() >= kMaxRecordings)
-      throw std::length_error("the server records at most " + std::to_string(kMaxRecordings) + " surfaces at once");
-    const platform::Image image = ShownImage(entry);
-    if (image.Empty()) Fail(kInvalidArgs, QStringLiteral("the surface has no pixels to record"));
-    auto writer = std::make_unique<platform::AnimatedPictureWriter>(path.toStdString(), image.Width(), image.Height());
-    writer->AddFrame(image, clock_.elapsed());
-    recordings_[entry.path] = std::move(writer);
+    recordings_.Start(entry.path, path.toStdString());
     return message.createReply();
   }
   if (member == QLatin1String(kStopRecording)) {
     RequireSignature(message, "");
-    if (!recordings_.count(entry.path)) Fail(kInvalidArgs, QStringLiteral("the surface is not being recorded"));
-    RecordFrames();
-    auto writer = std::move(recordings_[entry.path]);
-    recordings_.erase(entry.path);
-    writer->Finish(clock_.elapsed());
+    recordings_.Stop(entry.path);
     return message.createReply();
   }
   Fail(kUnknownMethod, QStringLiteral("%1 has no method %2").arg(QLatin1String(kSurfaceInterface), member));
-}
-
-void BusServer::RecordFrames() {
-  for (auto it = recordings_.begin(); it != recordings_.end();) {
-    const std::string path = it->first;
-    ++it;
-    const ExportedObject* entry = objects_.Find(path);
-    if (!entry) {
-      FinishRecording(path);
-      continue;
-    }
-    const platform::Image image = ShownImage(*entry);
-    platform::AnimatedPictureWriter& writer = *recordings_[path];
-    if (image.Width() != writer.Width() || image.Height() != writer.Height()) {
-      FinishRecording(path);
-      continue;
-    }
-    try {
-      writer.AddFrame(image, clock_.elapsed());
-    } catch (const std::exception& error) {
-      std::cerr << "tarnwick: recording " << path << ": " << error.what() << '\n';
-      recordings_.erase(path);
-    }
-  }
-}
-
-// A surface that goes or changes size ends its recording with what it showed.
-void BusServer::FinishRecording(const std::string& path) {
-  auto found = recordings_.find(path);
-  if (found == recordings_.end()) return;
-  std::unique_ptr<platform::AnimatedPictureWriter> writer = std::move(found->second);
-  recordings_.erase(found);
-  try {
-    writer->Finish(clock_.elapsed());
-  } catch (const std::exception& error) {
-    std::cerr << "tarnwick: recording " << path << ": " << error.what() << '\n';
-  }
 }
 
 QDBusMessage BusServer::HostedFormCall(const QDBusMessage& message, const ExportedObject& entry) {
@@ -591,7 +546,7 @@ ObjectRef BusServer::Resolve(const QString& path, const QString& caller) const {
 // back), a form closes its window.
 void BusServer::Retire(std::vector<ExportedObject> gone) {
   for (ExportedObject& entry : gone) {
-    FinishRecording(entry.path);
+    recordings_.Finish(entry.path);
     try {
       if (auto* display = dynamic_cast<msgdisplay::CElectronicDisplay*>(entry.object.get())) {
         displayForms_.erase(&display->DisplayForm());

@@ -11,10 +11,7 @@
 #include <QDBusConnection>
 #include <QDBusMessage>
 #include <QDBusVirtualObject>
-#include <QElapsedTimer>
 #include <QString>
-#include <map>
-#include <memory>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -23,9 +20,9 @@
 #include "bus/BusNames.h"
 #include "bus/CallerAdmission.h"
 #include "bus/ExportedObjects.h"
+#include "bus/SurfaceRecordings.h"
 
 namespace platform {
-class AnimatedPictureWriter;
 class Form;
 }
 
@@ -61,7 +58,7 @@ class BusServer : public QDBusVirtualObject {
 
   // Hands each recording what its surface shows now: after every call and
   // every timer tick, so a frame lasts until the next change could come.
-  void RecordFrames();
+  void RecordFrames() { recordings_.RecordFrames(); }
 
  private slots:
   void NameOwnerChanged(const QString& name, const QString& oldOwner, const QString& newOwner);
@@ -83,18 +80,14 @@ class BusServer : public QDBusVirtualObject {
   QString PathFor(const automation::ObjectRef& object, const QString& caller);
   automation::ObjectRef Resolve(const QString& path, const QString& caller) const;
   void Retire(std::vector<ExportedObject> gone);
-  // Ends the recording of the surface at `path`, if any; the file is put in place.
-  void FinishRecording(const std::string& path);
 
   QDBusConnection connection_;
   ExportedObjects objects_;
   const automation::Object* current_ = nullptr;
   std::unordered_map<const platform::Form*, const automation::Object*> displayForms_;
   CallerAdmission admission_;
+  SurfaceRecordings recordings_;
   bool started_ = false;
-  // Recordings by the path of their surface, on one clock.
-  std::map<std::string, std::unique_ptr<platform::AnimatedPictureWriter>> recordings_;
-  QElapsedTimer clock_;
 };
 
 }  // namespace bus
