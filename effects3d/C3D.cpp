@@ -68,8 +68,8 @@ bool C3D::FontItalic() const { return state_->fontItalic; }
 void C3D::FontItalic(bool on) { state_->fontItalic = on; }
 bool C3D::FontStrikethru() const { return state_->fontStrikethru; }
 void C3D::FontStrikethru(bool on) { state_->fontStrikethru = on; }
-Colour C3D::ForeColor() const { return state_->foreColor; }
-void C3D::ForeColor(Colour colour) { state_->foreColor = colour; }
+Colour C3D::ForeColor() const { return state_->foreColour; }
+void C3D::ForeColor(Colour colour) { state_->foreColour = colour; }
 std::int16_t C3D::Shadow() const { return state_->shadowColour == kButtonShadow ? 0 : 1; }
 void C3D::Shadow(std::int16_t shadow) { state_->shadowColour = shadow == 0 ? kButtonShadow : kDarkShadow; }
 std::int16_t C3D::Depth() const { return state_->depth; }
@@ -99,9 +99,9 @@ void C3D::SelectForeColor() {
   auto work = std::make_shared<frmWork>();
   work->Load();
   work->CommonDialog1().Flags(platform::DialogFlags::kRgbInit);
-  work->CommonDialog1().Color(state_->foreColor);
+  work->CommonDialog1().Color(state_->foreColour);
   work->CommonDialog1().ShowColor();
-  state_->foreColor = work->CommonDialog1().Color();
+  state_->foreColour = work->CommonDialog1().Color();
   work->Unload();
 }
 
@@ -123,9 +123,9 @@ void C3D::SelectFont() {
   platform::CommonDialog& dialog = work->CommonDialog1();
   dialog.Flags(platform::DialogFlags::kPrinterFonts | platform::DialogFlags::kEffects |
                platform::DialogFlags::kForceFontExist);
-  dialog.Color(state_->foreColor);
+  dialog.Color(state_->foreColour);
   dialog.ShowFont();
-  state_->foreColor = dialog.Color();
+  state_->foreColour = dialog.Color();
   state_->fontBold = dialog.FontBold();
   state_->fontItalic = dialog.FontItalic();
   state_->fontName = dialog.FontName();

@@ -124,7 +124,7 @@ void C3D::State::Caption(const automation::ObjectRef& oControl, const automation
     fontSize = control.Get("FontSize").ToInteger();
     fontItalic = control.Get("FontItalic").ToBool();
     fontBold = control.Get("FontBold").ToBool();
-    foreColor = static_cast<platform::Colour>(control.Get("ForeColor").ToLong());
+    foreColour = static_cast<platform::Colour>(control.Get("ForeColor").ToLong());
   }
 
   const std::string text = control.Get("Caption").ToString();
@@ -136,7 +136,7 @@ void C3D::State::Caption(const automation::ObjectRef& oControl, const automation
     at.x = Shifted(controlLeft, vXOffset);
     at.y = vYOffset.IsMissing() ? controlTop : Shifted(controlTop, vYOffset);
   }
-  PrintStyled(style, text, foreColor, at);
+  PrintStyled(style, text, foreColour, at);
 
   RestoreSurface();
   RestoreFont();

@@ -139,7 +139,7 @@ void C3D::State::Frame(const automation::ObjectRef& oControl, std::string& sText
   // The caption straddles the top edge; the plain style sits a pixel higher.
   if (!sText.empty()) {
     const std::int64_t ty = T - 2 * hh;
-    PrintStyled(style, sText, foreColor, {cx, static_cast<double>(plain ? ty - 1 : ty)});
+    PrintStyled(style, sText, foreColour, {cx, static_cast<double>(plain ? ty - 1 : ty)});
   }
 
   RestoreSurface();

@@ -29,7 +29,7 @@ void C3D::State::SetUpSurface(const automation::ObjectRef& oParent) {
   savedScaleMode = surface.ScaleMode();
   savedDrawMode = surface.DrawMode();
   savedDrawWidth = surface.DrawWidth();
-  savedForeColor = surface.ForeColor();
+  savedForeColour = surface.ForeColor();
   savedFontTransparent = surface.FontTransparent();
   surface.ScaleMode(3);
   surface.DrawMode(13);
@@ -58,14 +58,14 @@ void C3D::State::ApplyFont() {
   savedFontUnderline = surface.FontUnderline();
   savedFontItalic = surface.FontItalic();
   savedFontStrikethru = surface.FontStrikethru();
-  savedForeColor = surface.ForeColor();
+  savedForeColour = surface.ForeColor();
   surface.FontName(fontName);
   surface.FontSize(fontSize);
   surface.FontBold(fontBold);
   surface.FontUnderline(fontUnderline);
   surface.FontItalic(fontItalic);
   surface.FontStrikethru(fontStrikethru);
-  surface.ForeColor(foreColor);
+  surface.ForeColor(foreColour);
 }
 
 void C3D::State::RestoreFont() {
@@ -75,14 +75,14 @@ void C3D::State::RestoreFont() {
   surface.FontUnderline(savedFontUnderline);
   surface.FontItalic(savedFontItalic);
   surface.FontStrikethru(savedFontStrikethru);
-  surface.ForeColor(savedForeColor);
+  surface.ForeColor(savedForeColour);
 }
 
 void C3D::State::RestoreSurface() {
   surface.ScaleMode(savedScaleMode);
   surface.DrawMode(savedDrawMode);
   surface.DrawWidth(savedDrawWidth);
-  surface.ForeColor(savedForeColor);
+  surface.ForeColor(savedForeColour);
   surface.FontTransparent(savedFontTransparent);
 }
 

@@ -25,7 +25,7 @@ struct CaptionPasses;  // one caption style's passes
 
 struct C3D::State {
   std::string fontName;
-  platform::Colour foreColor = 0;
+  platform::Colour foreColour = 0;
   std::int16_t fontSize = 0;
   bool fontBold = false;
   bool fontUnderline = false;
@@ -46,7 +46,7 @@ struct C3D::State {
   automation::ObjectRef container;
   std::int32_t controlTop = 0, controlLeft = 0, controlWidth = 0, controlHeight = 0;
   std::string savedFontName;
-  platform::Colour savedForeColor = 0;
+  platform::Colour savedForeColour = 0;
   std::int16_t savedScaleMode = 0;
   std::int16_t savedDrawWidth = 0;
   std::int16_t savedDrawMode = 0;

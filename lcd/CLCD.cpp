@@ -103,17 +103,17 @@ void CLCD::FlashDigits(bool on) {
   if (!on) state_->digitPhase = true;
 }
 
-Colour CLCD::ForeColor() const { return state_->foreColor; }
+Colour CLCD::ForeColor() const { return state_->foreColour; }
 
 void CLCD::ForeColor(Colour colour) {
-  state_->foreColor = colour;
+  state_->foreColour = colour;
   state_->ColorizeDigits();
 }
 
-Colour CLCD::BackColor() const { return state_->backColor; }
+Colour CLCD::BackColor() const { return state_->backColour; }
 
 void CLCD::BackColor(Colour colour) {
-  state_->backColor = colour;
+  state_->backColour = colour;
   state_->ColorizeDigits();
 }
 
@@ -121,10 +121,10 @@ void CLCD::SelectForeColor() {
   State& s = *state_;
   platform::CommonDialog& dialog = s.DialogForm().CommonDialog1();
   dialog.Flags(platform::DialogFlags::kRgbInit);
-  dialog.Color(s.foreColor);
+  dialog.Color(s.foreColour);
   dialog.ShowColor();
   // A cancel hands back the colour it was given, so nothing happens.
-  if (dialog.Color() == s.foreColor) return;
+  if (dialog.Color() == s.foreColour) return;
   ForeColor(dialog.Color());
   s.DrawCaption(s.caption);
 }
@@ -133,9 +133,9 @@ void CLCD::SelectBackColor() {
   State& s = *state_;
   platform::CommonDialog& dialog = s.DialogForm().CommonDialog1();
   dialog.Flags(platform::DialogFlags::kRgbInit);
-  dialog.Color(s.backColor);
+  dialog.Color(s.backColour);
   dialog.ShowColor();
-  if (dialog.Color() == s.backColor) return;
+  if (dialog.Color() == s.backColour) return;
   BackColor(dialog.Color());
   s.DrawCaption(s.caption);
 }

@@ -84,9 +84,9 @@ void CLCD::State::ColorizeDigits() {
   PictureBox* box = LiveContainer();
   if (!box) return;
   // A new background clears the image and asks the window to show the blank box.
-  box->BackColor(backColor);
+  box->BackColor(backColour);
 
-  const RecolouredStrip::ColourPair colours{platform::ResolveColour(foreColor), platform::ResolveColour(backColor)};
+  const RecolouredStrip::ColourPair colours{platform::ResolveColour(foreColour), platform::ResolveColour(backColour)};
   if (strip && strip->Colours() == colours) return;
   DialogForm();  // the read-out's own form loads at its first recolouring, as it always has
   StripCache& cache = StripCache::Shared();
@@ -112,10 +112,10 @@ void CLCD::State::ColorizeDigits() {
   const int width = static_cast<int>(automation::RoundHalfEven(original.Width()));
   const int height = static_cast<int>(automation::RoundHalfEven(original.Height()));
 
-  temp2.BackColor(backColor);
+  temp2.BackColor(backColour);
   platform::BitBlt(temp1.hDC(), 0, 0, width, height, original.hDC(), 0, 0, platform::NOTSRCCOPY);
   platform::BitBlt(temp2.hDC(), 0, 0, width, height, temp1.hDC(), 0, 0, platform::SRCAND);
-  temp1.BackColor(foreColor);
+  temp1.BackColor(foreColour);
   platform::BitBlt(temp1.hDC(), 0, 0, width, height, original.hDC(), 0, 0, platform::SRCAND);
   platform::BitBlt(fresh->hDC(), 0, 0, width, height, temp2.hDC(), 0, 0, platform::SRCCOPY);
   platform::BitBlt(fresh->hDC(), 0, 0, width, height, temp1.hDC(), 0, 0, platform::SRCPAINT);

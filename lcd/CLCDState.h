@@ -41,8 +41,8 @@ struct CLCD::State {
   std::int16_t alignment = kAlignRight;
   bool blinkColon = false;
   bool flashDigits = false;
-  platform::Colour foreColor = 0x000000FF;
-  platform::Colour backColor = 0;
+  platform::Colour foreColour = 0x000000FF;
+  platform::Colour backColour = 0;
   std::shared_ptr<frmColourDialog> dialogForm = std::make_shared<frmColourDialog>();
   // The strip the cells are drawn from, in the resolved colours it was last
   // recoloured in; none before the first recolouring. Read-outs in the same

@@ -128,15 +128,15 @@ void CElectronicDisplay::Cls(const Variant& vContainer) {
 
 platform::Colour CElectronicDisplay::ForeColor() const { return state_->nForeColor; }
 
-void CElectronicDisplay::ForeColor(platform::Colour nColor) {
-  state_->nForeColor = nColor;
+void CElectronicDisplay::ForeColor(platform::Colour nColour) {
+  state_->nForeColor = nColour;
   state_->PrepareCharacterSet();
 }
 
 platform::Colour CElectronicDisplay::BackColor() const { return state_->nBackColor; }
 
-void CElectronicDisplay::BackColor(platform::Colour nColor) {
-  state_->nBackColor = nColor;
+void CElectronicDisplay::BackColor(platform::Colour nColour) {
+  state_->nBackColor = nColour;
   state_->PrepareCharacterSet();
 }
 

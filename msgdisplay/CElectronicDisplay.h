@@ -57,10 +57,10 @@ class CElectronicDisplay : public automation::Object {
   void Cls(const automation::Variant& vContainer = automation::Variant::Missing());
 
   platform::Colour ForeColor() const;
-  void ForeColor(platform::Colour nColor);
+  void ForeColor(platform::Colour nColour);
   void SelectForeColor();
   platform::Colour BackColor() const;
-  void BackColor(platform::Colour nColor);
+  void BackColor(platform::Colour nColour);
   void SelectBackColor();
 
   void NotifyDisplayFinishedEvent();

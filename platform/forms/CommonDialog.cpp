@@ -20,19 +20,19 @@ CommonDialog::CommonDialog(Form& form, Surface& holder, std::string name, int in
     : Control(form, holder, std::move(name), index) {}
 
 void CommonDialog::ShowColor() {
-  Colour answer = color_;
+  Colour answer = colour_;
   if (Services::Dialogs().ChooseColour(title_, flags_, answer)) {
-    color_ = answer;
+    colour_ = answer;
   } else if (cancelError_) {
     RaiseCancel();
   }
 }
 
 void CommonDialog::ShowFont() {
-  FontChoice choice{font_, color_};
+  FontChoice choice{font_, colour_};
   if (Services::Dialogs().ChooseFont(title_, flags_, choice)) {
     font_ = choice.font;
-    if (flags_ & DialogFlags::kEffects) color_ = choice.colour;
+    if (flags_ & DialogFlags::kEffects) colour_ = choice.colour;
   } else if (cancelError_) {
     RaiseCancel();
   }

@@ -27,8 +27,8 @@ class CommonDialog : public Control {
 
   std::int32_t Flags() const { return flags_; }
   void Flags(std::int32_t flags) { flags_ = flags; }
-  Colour Color() const { return color_; }
-  void Color(Colour colour) { color_ = colour; }
+  Colour Color() const { return colour_; }
+  void Color(Colour colour) { colour_ = colour; }
   const std::string& DialogTitle() const { return title_; }
   void DialogTitle(std::string title) { title_ = std::move(title); }
   bool CancelError() const { return cancelError_; }
@@ -53,7 +53,7 @@ class CommonDialog : public Control {
 
  private:
   std::int32_t flags_ = 0;
-  Colour color_ = 0;
+  Colour colour_ = 0;
   std::string title_;
   bool cancelError_ = false;
   // The dialog's own font state: no name and size 0 until a font is chosen.

@@ -50,12 +50,12 @@ void Label::Appearance(std::int16_t appearance) {
 }
 
 void Label::ForeColor(Colour colour) {
-  foreColor_ = colour;
+  foreColour_ = colour;
   Refresh();
 }
 
 void Label::BackColor(Colour colour) {
-  backColor_ = colour;
+  backColour_ = colour;
   Refresh();
 }
 

@@ -27,9 +27,9 @@ class Label : public TextControl {
   void BorderStyle(std::int16_t style);
   std::int16_t Appearance() const { return appearance_; }
   void Appearance(std::int16_t appearance);
-  Colour ForeColor() const { return foreColor_; }
+  Colour ForeColor() const { return foreColour_; }
   void ForeColor(Colour colour);
-  Colour BackColor() const { return backColor_; }
+  Colour BackColor() const { return backColour_; }
   void BackColor(Colour colour);
 
   int BorderPixels() const;
@@ -46,8 +46,8 @@ class Label : public TextControl {
   std::int16_t backStyle_ = 1;
   std::int16_t borderStyle_ = 0;
   std::int16_t appearance_ = 1;
-  Colour foreColor_ = 0x80000012;
-  Colour backColor_ = 0x8000000F;
+  Colour foreColour_ = 0x80000012;
+  Colour backColour_ = 0x8000000F;
 };
 
 }  // namespace platform

@@ -21,7 +21,7 @@ void LineControl::X2(double value) { x2_ = Holder().ToTwips(value); Changed(); }
 void LineControl::Y2(double value) { y2_ = Holder().ToTwips(value); Changed(); }
 
 void LineControl::BorderColor(Colour colour) {
-  borderColor_ = colour;
+  borderColour_ = colour;
   Changed();
 }
 

@@ -29,7 +29,7 @@ class LineControl : public Control {
   double X2Twips() const { return x2_; }
   double Y2Twips() const { return y2_; }
 
-  Colour BorderColor() const { return borderColor_; }
+  Colour BorderColor() const { return borderColour_; }
   void BorderColor(Colour colour);
   std::int16_t BorderWidth() const { return borderWidth_; }
   void BorderWidth(std::int16_t width);  // at least 1, else 380
@@ -40,7 +40,7 @@ class LineControl : public Control {
   void Changed();
 
   double x1_ = 0, y1_ = 0, x2_ = 0, y2_ = 0;
-  Colour borderColor_ = 0x80000008;
+  Colour borderColour_ = 0x80000008;
   std::int16_t borderWidth_ = 1;
   bool visible_ = true;
 };

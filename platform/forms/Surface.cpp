@@ -62,7 +62,7 @@ void Surface::FontSize(double points) {
 }
 
 void Surface::BackColor(Colour colour) {
-  backColor_ = colour;
+  backColour_ = colour;
   Repaint();
 }
 
@@ -78,7 +78,7 @@ void Surface::Cls() {
 }
 
 void Surface::Repaint() {
-  image_.Fill(ResolveColour(backColor_));
+  image_.Fill(ResolveColour(backColour_));
   if (picture_) {
     const Image& source = picture_->GetImage();
     for (int y = 0; y < std::min(source.Height(), image_.Height()); ++y) {
@@ -103,7 +103,7 @@ void Surface::ResizeImage(int width, int height) {
                                           std::to_string(height) + " pixels is beyond what the surfaces may hold)");
   }
   pixelsInUse = inUse;
-  image_.Resize(width, height, ResolveColour(backColor_));
+  image_.Resize(width, height, ResolveColour(backColour_));
   if (!picture_) return;
   const Image& source = picture_->GetImage();
   const int columns = std::min(source.Width(), width);
@@ -169,7 +169,7 @@ void Surface::Print(std::string_view text) {
   TextEngine& engine = CurrentTextEngine();
   const TextExtent extent = engine.Measure(font_, text);
   const int px = PixelX(currentX_), py = PixelY(currentY_);
-  engine.Draw(image_, px, py, font_, text, ResolveColour(foreColor_), fontTransparent_, ResolveColour(backColor_));
+  engine.Draw(image_, px, py, font_, text, ResolveColour(foreColour_), fontTransparent_, ResolveColour(backColour_));
   currentX_ = ScaleLeft();
   currentY_ += extent.height * kTwipsPerPixel / TwipsPerScaleUnit();
   // Slanted and overhanging glyphs may reach past the advance: a line's

@@ -57,9 +57,9 @@ class Surface {
   std::int16_t DrawWidth() const { return drawWidth_; }
   void DrawWidth(std::int16_t width);  // 1 to 32767, else 380
 
-  Colour ForeColor() const { return foreColor_; }
-  void ForeColor(Colour colour) { foreColor_ = colour; }
-  Colour BackColor() const { return backColor_; }
+  Colour ForeColor() const { return foreColour_; }
+  void ForeColor(Colour colour) { foreColour_ = colour; }
+  Colour BackColor() const { return backColour_; }
   // Clears the whole persistent image to the new colour (and its picture).
   void BackColor(Colour colour);
 
@@ -142,8 +142,8 @@ class Surface {
   bool autoRedraw_ = false;
   std::int16_t drawMode_ = 13;
   std::int16_t drawWidth_ = 1;
-  Colour foreColor_ = 0x80000012;
-  Colour backColor_ = 0x8000000F;
+  Colour foreColour_ = 0x80000012;
+  Colour backColour_ = 0x8000000F;
   bool fontTransparent_ = true;
   Font font_;
   double currentX_ = 0;
