@@ -95,44 +95,46 @@ void C3D::Container(ObjectRef surface) {
   if (state_->surface.IsObject(state_->container)) state_->container.reset();
 }
 
-void C3D::SelectForeColor() {
+namespace {
+
+// Each selection loads a fresh work form for its dialog and unloads it after,
+// so no choice carries over into the next.
+template <typename Selection>
+void WithWorkDialog(Selection select) {
   auto work = std::make_shared<frmWork>();
   work->Load();
-  work->CommonDialog1().Flags(platform::DialogFlags::kRgbInit);
-  work->CommonDialog1().Color(state_->foreColour);
-  work->CommonDialog1().ShowColor();
-  state_->foreColour = work->CommonDialog1().Color();
+  select(work->CommonDialog1());
   work->Unload();
 }
 
+}  // namespace
+
+void C3D::SelectForeColor() {
+  WithWorkDialog(
+      [this](platform::CommonDialog& dialog) { state_->foreColour = dialog.PickColour(state_->foreColour); });
+}
+
 void C3D::SelectFillColor() {
-  auto work = std::make_shared<frmWork>();
-  work->Load();
-  work->CommonDialog1().Flags(platform::DialogFlags::kRgbInit);
-  work->CommonDialog1().Color(state_->fillColour);
-  work->CommonDialog1().ShowColor();
-  state_->fillColour = work->CommonDialog1().Color();
-  work->Unload();
+  WithWorkDialog(
+      [this](platform::CommonDialog& dialog) { state_->fillColour = dialog.PickColour(state_->fillColour); });
 }
 
 // Only the text colour is handed in; the font members start from the
 // dialog's own state and are all taken back, after a cancel too.
 void C3D::SelectFont() {
-  auto work = std::make_shared<frmWork>();
-  work->Load();
-  platform::CommonDialog& dialog = work->CommonDialog1();
-  dialog.Flags(platform::DialogFlags::kPrinterFonts | platform::DialogFlags::kEffects |
-               platform::DialogFlags::kForceFontExist);
-  dialog.Color(state_->foreColour);
-  dialog.ShowFont();
-  state_->foreColour = dialog.Color();
-  state_->fontBold = dialog.FontBold();
-  state_->fontItalic = dialog.FontItalic();
-  state_->fontName = dialog.FontName();
-  state_->fontSize = automation::ToInteger(dialog.FontSize());
-  state_->fontStrikethru = dialog.FontStrikethru();
-  state_->fontUnderline = dialog.FontUnderline();
-  work->Unload();
+  WithWorkDialog([this](platform::CommonDialog& dialog) {
+    dialog.Flags(platform::DialogFlags::kPrinterFonts | platform::DialogFlags::kEffects |
+                 platform::DialogFlags::kForceFontExist);
+    dialog.Color(state_->foreColour);
+    dialog.ShowFont();
+    state_->foreColour = dialog.Color();
+    state_->fontBold = dialog.FontBold();
+    state_->fontItalic = dialog.FontItalic();
+    state_->fontName = dialog.FontName();
+    state_->fontSize = automation::ToInteger(dialog.FontSize());
+    state_->fontStrikethru = dialog.FontStrikethru();
+    state_->fontUnderline = dialog.FontUnderline();
+  });
 }
 
 }  // namespace effects3d

@@ -119,24 +119,18 @@ void CLCD::BackColor(Colour colour) {
 
 void CLCD::SelectForeColor() {
   State& s = *state_;
-  platform::CommonDialog& dialog = s.DialogForm().CommonDialog1();
-  dialog.Flags(platform::DialogFlags::kRgbInit);
-  dialog.Color(s.foreColour);
-  dialog.ShowColor();
+  const Colour chosen = s.DialogForm().CommonDialog1().PickColour(s.foreColour);
   // A cancel hands back the colour it was given, so nothing happens.
-  if (dialog.Color() == s.foreColour) return;
-  ForeColor(dialog.Color());
+  if (chosen == s.foreColour) return;
+  ForeColor(chosen);
   s.DrawCaption(s.caption);
 }
 
 void CLCD::SelectBackColor() {
   State& s = *state_;
-  platform::CommonDialog& dialog = s.DialogForm().CommonDialog1();
-  dialog.Flags(platform::DialogFlags::kRgbInit);
-  dialog.Color(s.backColour);
-  dialog.ShowColor();
-  if (dialog.Color() == s.backColour) return;
-  BackColor(dialog.Color());
+  const Colour chosen = s.DialogForm().CommonDialog1().PickColour(s.backColour);
+  if (chosen == s.backColour) return;
+  BackColor(chosen);
   s.DrawCaption(s.caption);
 }
 

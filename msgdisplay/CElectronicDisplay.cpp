@@ -142,19 +142,13 @@ void CElectronicDisplay::BackColor(platform::Colour nColour) {
 
 // A cancelled dialog answers the colour it started from, so nothing changes.
 void CElectronicDisplay::SelectForeColor() {
-  platform::CommonDialog& dialog = *state_->oForm->CommonDialog1;
-  dialog.Flags(platform::DialogFlags::kRgbInit);
-  dialog.Color(state_->nForeColor);
-  dialog.ShowColor();
-  if (dialog.Color() != state_->nForeColor) ForeColor(dialog.Color());
+  const platform::Colour chosen = state_->oForm->CommonDialog1->PickColour(state_->nForeColor);
+  if (chosen != state_->nForeColor) ForeColor(chosen);
 }
 
 void CElectronicDisplay::SelectBackColor() {
-  platform::CommonDialog& dialog = *state_->oForm->CommonDialog1;
-  dialog.Flags(platform::DialogFlags::kRgbInit);
-  dialog.Color(state_->nBackColor);
-  dialog.ShowColor();
-  if (dialog.Color() != state_->nBackColor) BackColor(dialog.Color());
+  const platform::Colour chosen = state_->oForm->CommonDialog1->PickColour(state_->nBackColor);
+  if (chosen != state_->nBackColor) BackColor(chosen);
 }
 
 // Calls the client's routine by name on the form that holds the container.

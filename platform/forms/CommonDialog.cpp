@@ -28,6 +28,13 @@ void CommonDialog::ShowColor() {
   }
 }
 
+Colour CommonDialog::PickColour(Colour start) {
+  Flags(DialogFlags::kRgbInit);
+  Color(start);
+  ShowColor();
+  return Color();
+}
+
 void CommonDialog::ShowFont() {
   FontChoice choice{font_, colour_};
   if (Services::Dialogs().ChooseFont(title_, flags_, choice)) {

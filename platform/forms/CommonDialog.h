@@ -50,6 +50,10 @@ class CommonDialog : public Control {
   // Modal. With CancelError set a cancel raises 32755 ("Cancel was selected.").
   void ShowColor();
   void ShowFont();
+  // The colour dialog as the display classes show it: Flags become kRgbInit,
+  // the dialog opens on `start`, and the answer is the colour chosen (`start`
+  // again after a cancel).
+  Colour PickColour(Colour start);
 
  private:
   std::int32_t flags_ = 0;
