@@ -3,6 +3,10 @@
 // In the copies o is the x correction of the container's border.
 #include "msgdisplay/CElectronicDisplayState.h"
 
+#include <algorithm>
+#include <array>
+#include <cassert>
+
 namespace msgdisplay {
 
 namespace {
@@ -162,39 +166,37 @@ void CElectronicDisplay::State::MoveInFromLeft(std::int16_t s) {
 }
 
 // Moving out: what the container shows moves by one dot row (and two dot
-// columns for the diagonals) per step; uncovered edges keep what they had.
-void CElectronicDisplay::State::MoveOutUpLeft(std::int16_t s) {
-  if (CheckMoveOutStep(s)) return;
-  Copy(ContainerBox(), 0, 0, nWidth, 24, ContainerBox(), 6, 3);
-  if (s == 1) BlankRightEdge();
-}
+// columns for the diagonals) per step, so a copy is one dot row short of a
+// cell; uncovered edges keep what they had. On step 1 the upward moves lay a
+// blank strip at the right edge and the downward ones at the left, whichever
+// way they go sideways.
+namespace {
+enum class Strip { None, Right, Left };
+struct MoveOut {
+  std::int16_t effect;
+  int toX, toY, fromX, fromY;  // C (toX, toY) <- C (fromX, fromY)
+  Strip strip;
+};
+constexpr std::array<MoveOut, 6> kMovesOut = {{
+    {10, 0, 0, 6, 3, Strip::Right},  // MoveOutUpLeft
+    {11, 0, 0, 0, 3, Strip::None},   // MoveOutUp
+    {12, 6, 0, 0, 3, Strip::Right},  // MoveOutUpRight
+    {14, 6, 3, 0, 0, Strip::Left},   // MoveOutDownRight
+    {15, 0, 3, 0, 0, Strip::None},   // MoveOutDown
+    {16, 0, 3, 6, 0, Strip::Left},   // MoveOutDownLeft
+}};
+}  // namespace
 
-void CElectronicDisplay::State::MoveOutUp(std::int16_t s) {
+void CElectronicDisplay::State::MoveOutByRows(std::int16_t s) {
+  const auto move = std::find_if(kMovesOut.begin(), kMovesOut.end(),
+                                 [this](const MoveOut& m) { return m.effect == nEffect; });
+  assert(move != kMovesOut.end());
   if (CheckMoveOutStep(s)) return;
-  Copy(ContainerBox(), 0, 0, nWidth, 24, ContainerBox(), 0, 3);
-}
-
-void CElectronicDisplay::State::MoveOutUpRight(std::int16_t s) {
-  if (CheckMoveOutStep(s)) return;
-  Copy(ContainerBox(), 6, 0, nWidth, 24, ContainerBox(), 0, 3);
-  if (s == 1) BlankRightEdge();
-}
-
-void CElectronicDisplay::State::MoveOutDownRight(std::int16_t s) {
-  if (CheckMoveOutStep(s)) return;
-  Copy(ContainerBox(), 6, 3, nWidth, 24, ContainerBox(), 0, 0);
-  if (s == 1) BlankLeftEdge();
-}
-
-void CElectronicDisplay::State::MoveOutDown(std::int16_t s) {
-  if (CheckMoveOutStep(s)) return;
-  Copy(ContainerBox(), 0, 3, nWidth, 24, ContainerBox(), 0, 0);
-}
-
-void CElectronicDisplay::State::MoveOutDownLeft(std::int16_t s) {
-  if (CheckMoveOutStep(s)) return;
-  Copy(ContainerBox(), 0, 3, nWidth, 24, ContainerBox(), 6, 0);
-  if (s == 1) BlankLeftEdge();
+  Copy(ContainerBox(), move->toX, move->toY, nWidth, kRows - CharacterSet::kDotPitch, ContainerBox(), move->fromX,
+       move->fromY);
+  if (s != 1) return;
+  if (move->strip == Strip::Right) BlankRightEdge();
+  if (move->strip == Strip::Left) BlankLeftEdge();
 }
 
 // Sliding out sideways, three dot columns per step, until all has left.

@@ -267,13 +267,13 @@ const std::array<CElectronicDisplay::State::EffectInfo, 35> CElectronicDisplay::
     {100, &State::MoveInFromBottom},           //  7
     {100, &State::MoveInFromLowerLeft},        //  8
     {1, &State::MoveInFromLeft},               //  9
-    {100, &State::MoveOutUpLeft},              // 10
-    {100, &State::MoveOutUp},                  // 11
-    {100, &State::MoveOutUpRight},             // 12
+    {100, &State::MoveOutByRows},              // 10
+    {100, &State::MoveOutByRows},              // 11
+    {100, &State::MoveOutByRows},              // 12
     {1, &State::MoveOutRight},                 // 13
-    {100, &State::MoveOutDownRight},           // 14
-    {100, &State::MoveOutDown},                // 15
-    {100, &State::MoveOutDownLeft},            // 16
+    {100, &State::MoveOutByRows},              // 14
+    {100, &State::MoveOutByRows},              // 15
+    {100, &State::MoveOutByRows},              // 16
     {1, &State::MoveOutLeft},                  // 17
     {100, &State::WipeDown},                   // 18
     {1, &State::WipeLeft},                     // 19

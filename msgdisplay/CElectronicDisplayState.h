@@ -103,13 +103,8 @@ struct CElectronicDisplay::State {
   void MoveInFromBottom(std::int16_t s);      // 7, 28
   void MoveInFromLowerLeft(std::int16_t s);   // 8
   void MoveInFromLeft(std::int16_t s);        // 9
-  void MoveOutUpLeft(std::int16_t s);         // 10
-  void MoveOutUp(std::int16_t s);             // 11
-  void MoveOutUpRight(std::int16_t s);        // 12
+  void MoveOutByRows(std::int16_t s);         // 10, 11, 12, 14, 15, 16 from one table
   void MoveOutRight(std::int16_t s);          // 13
-  void MoveOutDownRight(std::int16_t s);      // 14
-  void MoveOutDown(std::int16_t s);           // 15
-  void MoveOutDownLeft(std::int16_t s);       // 16
   void MoveOutLeft(std::int16_t s);           // 17
   void WipeDown(std::int16_t s);              // 18
   void WipeLeft(std::int16_t s);              // 19
