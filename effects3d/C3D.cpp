@@ -86,13 +86,18 @@ bool C3D::ShowPercent() const { return state_->showPercent; }
 void C3D::ShowPercent(bool on) { state_->showPercent = on; }
 bool C3D::SolidMeter() const { return state_->solidMeter; }
 void C3D::SolidMeter(bool on) { state_->solidMeter = on; }
-ObjectRef C3D::Container() const { return state_->container; }
+ObjectRef C3D::Container() const { return state_->container.Get(); }
 
 // The surface of the previous painting is where the effects land without a
 // container anyway, so naming it again clears the container.
 void C3D::Container(ObjectRef surface) {
-  state_->container = std::move(surface);
-  if (state_->surface.IsObject(state_->container)) state_->container.reset();
+  if (state_->surface.IsObject(surface)) surface.reset();
+  state_->container.Set(std::move(surface), *this, &State::LinkOf);
+}
+
+ContainerLink* C3D::State::LinkOf(automation::Object& object) {
+  auto* c3d = dynamic_cast<C3D*>(&object);
+  return c3d != nullptr ? &c3d->state_->container : nullptr;
 }
 
 namespace {

@@ -25,7 +25,8 @@ bool GivenAsOne(const automation::Variant& value) {
 // The surface's saved state is read, and its painting state set, member by
 // member in a fixed order, so that an object lacking one stops at that member.
 void C3D::State::SetUpSurface(const automation::ObjectRef& oParent) {
-  surface = BorrowedSurface(container ? container : oParent);
+  const automation::ObjectRef held = container.Get();
+  surface = BorrowedSurface(held ? held : oParent);
   savedScaleMode = surface.ScaleMode();
   savedDrawMode = surface.DrawMode();
   savedDrawWidth = surface.DrawWidth();

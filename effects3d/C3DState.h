@@ -11,6 +11,7 @@
 #include "automation/Variant.h"
 #include "effects3d/BorrowedSurface.h"
 #include "effects3d/C3D.h"
+#include "effects3d/ContainerLink.h"
 #include "platform/raster/Colour.h"
 
 namespace effects3d {
@@ -43,7 +44,7 @@ struct C3D::State {
   platform::Colour topLeft = 0;
   platform::Colour bottomRight = 0;
   BorrowedSurface surface;  // the surface of the current painting, and which was the last
-  automation::ObjectRef container;
+  ContainerLink container;
   std::int32_t controlTop = 0, controlLeft = 0, controlWidth = 0, controlHeight = 0;
   std::string savedFontName;
   platform::Colour savedForeColour = 0;
@@ -66,6 +67,9 @@ struct C3D::State {
    private:
     State& state_;
   };
+
+  // The container link of a C3D object, for the ring walks of ContainerLink.
+  static ContainerLink* LinkOf(automation::Object& object);
 
   // Sets the style and, from it, the two edge colours.
   void LetStyle(std::int16_t value);

@@ -3,6 +3,9 @@
 // members, what it puts back, and where a missing member stops it.
 #include <gtest/gtest.h>
 
+#include <memory>
+#include <vector>
+
 #include "Fixtures.h"
 #include "effects3d/C3D.h"
 #include "platform/forms/LineControl.h"
@@ -97,6 +100,76 @@ TEST(C3DState, ContainerClearsItselfWhenGivenTheLastSurface) {
     gone = other;
   }
   EXPECT_TRUE(gone.expired());
+}
+
+// Objects holding each other through Container: ring[i] holds ring[i + 1],
+// and the last assignment, ring[n - 1] to ring[0], closes the ring, so that
+// link holds ring[0] weakly. While the client holds ring[0] the whole ring
+// reads back as it was given; all of it goes with that last reference.
+TEST(C3DState, ContainerRingsReadBackAndGoWithTheLastOutsideReference) {
+  struct Case {
+    const char* name;
+    std::vector<int> releaseOrder;  // of all but ring[0]
+  };
+  const Case cases[] = {{"self", {}}, {"pair", {1}}, {"three", {2, 1}}, {"four", {1, 3, 2}}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const int size = static_cast<int>(c.releaseOrder.size()) + 1;
+    std::vector<std::shared_ptr<C3D>> held;
+    std::vector<std::weak_ptr<C3D>> watched;
+    for (int i = 0; i < size; ++i) held.push_back(std::make_shared<C3D>());
+    for (const auto& object : held) watched.push_back(object);
+    for (int i = 0; i < size; ++i) held[i]->Container(held[(i + 1) % size]);
+    for (int released : c.releaseOrder) {
+      held[released].reset();
+      automation::ObjectRef at = held[0]->Container();
+      for (int step = 1; step < size; ++step) {
+        ASSERT_NE(at, nullptr) << "step " << step;
+        EXPECT_FALSE(watched[step].expired());
+        at = static_cast<C3D&>(*at).Container();
+      }
+      EXPECT_EQ(at, held[0]);
+    }
+    held.clear();
+    for (int i = 0; i < size; ++i) EXPECT_TRUE(watched[i].expired()) << i;
+  }
+
+  // The object the closing link names lives only as long as something else
+  // holds it strongly; then that link reads as none.
+  auto first = std::make_shared<C3D>();
+  auto second = std::make_shared<C3D>();
+  first->Container(second);
+  second->Container(first);
+  const std::weak_ptr<C3D> gone = first;
+  first.reset();
+  EXPECT_TRUE(gone.expired());
+  EXPECT_EQ(second->Container(), nullptr);
+}
+
+TEST(C3DState, AnOpenedRingHoldsStronglyAgainAndAHolderOutsideKeepsARing) {
+  std::weak_ptr<C3D> a, b;
+  std::shared_ptr<C3D> outside = std::make_shared<C3D>();
+  {
+    auto first = std::make_shared<C3D>();
+    auto second = std::make_shared<C3D>();
+    a = first;
+    b = second;
+    first->Container(second);
+    second->Container(first);  // closes the ring
+    first->Container(nullptr);  // opens it: second holds first as any container
+    outside->Container(second);
+  }
+  ASSERT_FALSE(a.expired());
+  EXPECT_EQ(b.lock()->Container(), a.lock());
+  EXPECT_EQ(a.lock()->Container(), nullptr);
+
+  // A ring kept only by an object outside it lives as long as that object.
+  a.lock()->Container(b.lock());
+  EXPECT_FALSE(a.expired());
+  EXPECT_EQ(outside->Container(), b.lock());
+  outside.reset();
+  EXPECT_TRUE(a.expired());
+  EXPECT_TRUE(b.expired());
 }
 
 TEST(C3DState, AnEmptyFontTakesTheSurfaceFontAndKeepsIt) {
