@@ -278,6 +278,9 @@ struct Stage : fuzz::RecordedServices {
   std::shared_ptr<effects3d::C3D> c3d = std::make_shared<effects3d::C3D>();
   std::shared_ptr<lcd::CLCD> lcd = std::make_shared<lcd::CLCD>();
   std::shared_ptr<msgdisplay::CElectronicDisplay> sign = msgdisplay::CElectronicDisplay::Create();
+  // Two more, so that C3D objects can hold each other through Container.
+  std::shared_ptr<effects3d::C3D> c3dPair = std::make_shared<effects3d::C3D>();
+  std::shared_ptr<effects3d::C3D> c3dThird = std::make_shared<effects3d::C3D>();
 
   explicit Stage(fuzz::FuzzInput& input) {
     form->BorderStyle(platform::FormBorder::kNone);
@@ -298,6 +301,21 @@ struct Stage : fuzz::RecordedServices {
     if (wiring & 1) lcd->Container(wiring & 2 ? inner : box);
     if (wiring & 4) sign->Container(wiring & 8 ? inner : box);
     if (wiring & 16) c3d->Container(wiring & 32 ? ObjectRef(box) : ObjectRef(form));
+    // Rings through Container, left for the run to change or keep: one
+    // holding itself, a pair, or a loop of three.
+    switch ((wiring >> 6) & 3) {
+      case 1: c3dThird->Container(c3dThird); break;
+      case 2:
+        c3dPair->Container(c3dThird);
+        c3dThird->Container(c3dPair);
+        break;
+      case 3:
+        c3d->Container(c3dPair);
+        c3dPair->Container(c3dThird);
+        c3dThird->Container(c3d);
+        break;
+      default: break;
+    }
     for (int i = 0; i < 3; ++i) {
       if (input.Bool()) dialogs.colourAnswers.push_back(std::nullopt);
       else dialogs.colourAnswers.push_back(input.Bits<platform::Colour>());
@@ -310,19 +328,18 @@ struct Stage : fuzz::RecordedServices {
       dialogs.fontAnswers.push_back(input.Bool() ? std::optional(font) : std::nullopt);
     }
   }
-  ~Stage() {
-    // What the run may have tied in a loop: the sign's hidden form holds a
-    // running sign, and C3D can be given itself as its container.
-    sign->Shutdown();
-    c3d->Container(nullptr);
-  }
+  // A running sign is held by its own hidden form until it stops; the C3D
+  // objects are left however the run tied them.
+  ~Stage() { sign->Shutdown(); }
 
   // Pixels as twips: up to `limit` pixels, or a little before the holder's edge.
   static double Twips(fuzz::FuzzInput& input, int limit, bool signedValue = false) {
     return 15.0 * static_cast<double>(input.Range(signedValue ? -20 : 0, limit));
   }
 
-  std::vector<ObjectRef> Objects() const { return {form, box, inner, label, line, button, c3d, lcd, sign}; }
+  std::vector<ObjectRef> Objects() const {
+    return {form, box, inner, label, line, button, c3d, lcd, sign, c3dPair, c3dThird};
+  }
 };
 
 void Drive(fuzz::FuzzInput& input, Stage& stage) {
@@ -330,10 +347,10 @@ void Drive(fuzz::FuzzInput& input, Stage& stage) {
   auto& registry = automation::ClassRegistry::Instance();
   for (int step = 0; step < kStepLimit && !input.Empty(); ++step) {
     const std::uint8_t choice = input.Byte();
-    // The three classes (the last three objects) take most of the calls, the
-    // form and controls the rest.
-    const auto target = static_cast<std::size_t>(input.Range(0, 7));
-    automation::Object& object = *objects[target < 6 ? 6 + target % 3 : choice % 6];
+    // The three classes (objects 6 to 8) take most of the calls, the other
+    // two C3D objects and the form and controls the rest.
+    const auto target = static_cast<std::size_t>(input.Range(0, 9));
+    automation::Object& object = *objects[target < 6 ? 6 + target % 3 : target < 8 ? 3 + target : choice % 6];
     const automation::InterfaceInfo& info = object.Interface();
     std::vector<Variant> arguments;
     const auto count = static_cast<std::size_t>(input.Range(0, 5));
@@ -422,7 +439,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     while (!input.Empty()) CheckVariant(MakeVariant(input, {}));
     return 0;
   }
-  Stage stage(input);
-  Drive(input, stage);
+  std::vector<std::weak_ptr<effects3d::C3D>> c3ds;
+  {
+    Stage stage(input);
+    c3ds = {stage.c3d, stage.c3dPair, stage.c3dThird};
+    Drive(input, stage);
+  }
+  // However the run tied them to each other, nothing outside holds them now.
+  for (const auto& c3d : c3ds) FUZZ_CHECK(c3d.expired(), "a C3D object outlived every reference to it");
   return 0;
 }
