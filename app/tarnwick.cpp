@@ -80,7 +80,7 @@ int main(int argc, char** argv) {
       std::cout << kUsage;
       return 0;
     } else if (option == "--version") {
-      std::cout << "tarnwick 0.1.0\n";
+      std::cout << "tarnwick " TARNWICK_VERSION "\n";
       return 0;
     } else if (option == "--probe") {
       options.probe = true;

@@ -20,6 +20,7 @@ constexpr const char* kUsage =
     "  --screenshot FILE  render the window without a display, save its client\n"
     "                     area as a PNG and exit\n"
     "  --help             show this help and exit\n"
+    "  --version          show the version and exit\n"
     "\n"
     "Exit status: 0 success; 1 a failure while doing the job (a picture that cannot\n"
     "be written); 2 a usage error, or no display that can be opened.\n";
@@ -38,6 +39,9 @@ int main(int argc, char** argv) {
     const std::string option = argv[i];
     if (option == "--help" || option == "-h") {
       std::cout << kUsage;
+      return 0;
+    } else if (option == "--version") {
+      std::cout << "tarnwick-gallery " TARNWICK_VERSION "\n";
       return 0;
     } else if (option == "--screenshot") {
       if (i + 1 >= argc) return UsageError("--screenshot needs a value");

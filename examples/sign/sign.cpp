@@ -57,6 +57,7 @@ constexpr const char* kUsage =
     "  --ticks K             ticks of the scroll timer before the screenshot, or recorded with --record (a sign\n"
     "                        that stops sooner holds its last picture 2 s), 0 to 100000000 (default 0)\n"
     "  --help                show this help and exit\n"
+    "  --version             show the version and exit\n"
     "\n"
     "Exit status: 0 success; 1 a failure while doing the job (a picture that cannot be written);\n"
     "2 a usage error, or no display that can be opened.\n";
@@ -286,8 +287,13 @@ std::shared_ptr<platform::Form> Show(Sign& sign, const Options& options) {
 int main(int argc, char** argv) {
   platform::SetProgramIdentity({"tarnwick-sign", "Tarnwick95Sign", nullptr, false});
   for (int i = 1; i < argc; ++i) {
-    if (std::string_view(argv[i]) == "--help" || std::string_view(argv[i]) == "-h") {
+    const std::string_view option = argv[i];
+    if (option == "--help" || option == "-h") {
       std::cout << kUsage;
+      return 0;
+    }
+    if (option == "--version") {
+      std::cout << "tarnwick-sign " TARNWICK_VERSION "\n";
       return 0;
     }
   }

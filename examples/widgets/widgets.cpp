@@ -9,22 +9,66 @@
 #include <QMainWindow>
 #include <QSlider>
 #include <QTimer>
+#include <cstdlib>
 #include <iostream>
+#include <string>
 
+#include "platform/qt/DisplayProbe.h"
+#include "platform/qt/GuiApplication.h"
+#include "platform/qt/StartUp.h"
 #include "widgets/LcdWidget.h"
 #include "widgets/MeterWidget.h"
 #include "widgets/SignWidget.h"
 
+namespace {
+
+constexpr const char* kUsage =
+    "Usage: tarnwick-widgets [--screenshot FILE]\n"
+    "Shows the Tarnwick 95 widgets in a Qt window: a message sign, a clock and a\n"
+    "figure on LCDs, and a meter that the slider drives.\n"
+    "\n"
+    "  --screenshot FILE  render the window without a display once the sign has\n"
+    "                     scrolled a while, save it as a PNG and exit\n"
+    "  --help             show this help and exit\n"
+    "  --version          show the version and exit\n"
+    "\n"
+    "Exit status: 0 success; 1 a failure while doing the job (a picture that cannot\n"
+    "be written); 2 a usage error, or no display that can be opened.\n";
+
+int UsageError(const std::string& message) {
+  std::cerr << "tarnwick-widgets: " << message << "\n" << kUsage;
+  return platform::ExitStatus::kUsage;
+}
+
+}  // namespace
+
 int main(int argc, char** argv) {
-  QApplication app(argc, argv);
-  const QStringList arguments = app.arguments();
+  platform::SetProgramIdentity({"tarnwick-widgets", "Tarnwick95Widgets", nullptr, false});
   QString screenshot;
-  if (arguments.size() == 3 && arguments[1] == "--screenshot") {
-    screenshot = arguments[2];
-  } else if (arguments.size() != 1) {
-    std::cerr << "usage: tarnwick-widgets [--screenshot FILE]\n";
-    return 2;
+  for (int i = 1; i < argc; ++i) {
+    const std::string option = argv[i];
+    if (option == "--help" || option == "-h") {
+      std::cout << kUsage;
+      return platform::ExitStatus::kSuccess;
+    } else if (option == "--version") {
+      std::cout << "tarnwick-widgets " TARNWICK_VERSION "\n";
+      return platform::ExitStatus::kSuccess;
+    } else if (option == "--screenshot") {
+      if (i + 1 >= argc) return UsageError("--screenshot needs a value");
+      screenshot = QString::fromLocal8Bit(argv[++i]);
+    } else {
+      return UsageError("unknown option '" + option + "'");
+    }
   }
+  // Qt aborts when it cannot open its platform: the display is asked first,
+  // and a screenshot needs none.
+  if (!screenshot.isEmpty()) {
+    qputenv("QT_QPA_PLATFORM", QByteArrayLiteral("offscreen"));
+  } else if (const auto problem = platform::DisplayProblem()) {
+    std::cerr << "tarnwick-widgets: " << *problem << '\n';
+    return platform::ExitStatus::kUsage;
+  }
+  platform::EnsureGuiApplication();
 
   QMainWindow window;
   window.setWindowTitle("Tarnwick 95 widgets");
@@ -70,13 +114,17 @@ int main(int argc, char** argv) {
 
   window.setCentralWidget(central);
   window.show();
-
   if (!screenshot.isEmpty()) {
     QTimer::singleShot(1500, &window, [&window, screenshot] {
       const bool saved = window.grab().save(screenshot, "PNG");
       if (!saved) std::cerr << "tarnwick-widgets: cannot write " << screenshot.toStdString() << '\n';
-      QApplication::exit(saved ? 0 : 1);
+      QApplication::exit(saved ? platform::ExitStatus::kSuccess : platform::ExitStatus::kFailure);
     });
   }
-  return QApplication::exec();
+  const int status = QApplication::exec();
+  // As in the other programs, the process ends here: the application object
+  // is torn down at exit after caches of Qt's own it reaches into.
+  std::cout.flush();
+  std::cerr.flush();
+  std::_Exit(status);
 }

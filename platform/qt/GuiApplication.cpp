@@ -20,9 +20,12 @@ QtMessageHandler defaultHandler = nullptr;
 ProgramIdentity identity{"tarnwick", "Tarnwick", nullptr, false};
 
 // Without a session (a screenshot from a script, a test) Qt notes that it has
-// no runtime directory and picks one itself: nothing for the user to act on.
+// no runtime directory and picks one itself, and the offscreen platform that
+// it has no window manager to pass a window's size hints to: nothing for the
+// user to act on.
 void QuietHandler(QtMsgType type, const QMessageLogContext& context, const QString& message) {
   if (message.contains(QLatin1String("XDG_RUNTIME_DIR"))) return;
+  if (message.contains(QLatin1String("does not support propagateSizeHints"))) return;
   if (defaultHandler) defaultHandler(type, context, message);
 }
 

@@ -30,6 +30,7 @@ namespace fs = std::filesystem;
 constexpr const char* kMonitor = TARNWICK_MONITOR;
 constexpr const char* kGallery = TARNWICK_GALLERY;
 constexpr const char* kSign = TARNWICK_SIGN;
+constexpr const char* kWidgets = TARNWICK_WIDGETS;
 
 class TempFolder {
  public:
@@ -351,7 +352,7 @@ TEST(Programs, WithoutAReachableDisplayPrintOneLineAndExitWithTwo) {
        wayland},
   };
   for (const Case& c : cases) {
-    for (const char* program : {kMonitor, kGallery, kSign}) {
+    for (const char* program : {kMonitor, kGallery, kSign, kWidgets}) {
       const std::string name = fs::path(program).filename().string();
       SCOPED_TRACE(name + ", " + c.name);
       Environment environment = c.environment;
@@ -378,6 +379,8 @@ TEST(Programs, UsageErrorsExitWithTwoAndEachHelpStatesTheConvention) {
       // An empty name would otherwise mean the user's real settings file.
       {kMonitor, {"--settings", ""}, "--settings needs a file name"},
       {kGallery, {"--no-such-option"}, "unknown option"},
+      {kWidgets, {"--no-such-option"}, "unknown option"},
+      {kWidgets, {"--screenshot"}, "--screenshot needs a value"},
   };
   for (const Case& c : cases) {
     std::vector<std::string> argv{c.program};
@@ -387,7 +390,7 @@ TEST(Programs, UsageErrorsExitWithTwoAndEachHelpStatesTheConvention) {
     EXPECT_EQ(result.status, 2);
     EXPECT_NE(result.output.find(c.message), std::string::npos) << result.output;
   }
-  for (const char* program : {kMonitor, kGallery, kSign}) {
+  for (const char* program : {kMonitor, kGallery, kSign, kWidgets}) {
     SCOPED_TRACE(program);
     const Result help = RunToEnd({program, "--help"});
     EXPECT_EQ(help.status, 0);
@@ -397,6 +400,27 @@ TEST(Programs, UsageErrorsExitWithTwoAndEachHelpStatesTheConvention) {
   }
   EXPECT_NE(RunToEnd({kMonitor, "--help"}).output.find("0 to 999999"), std::string::npos);
   EXPECT_NE(RunToEnd({kSign, "--help"}).output.find("0 to 100000000"), std::string::npos);
+}
+
+TEST(Programs, EachTellsTheOneVersion) {
+  for (const char* program : {kMonitor, kGallery, kSign, kWidgets}) {
+    SCOPED_TRACE(program);
+    const Result version = RunToEnd({program, "--version"});
+    EXPECT_EQ(version.status, 0);
+    EXPECT_EQ(version.output, fs::path(program).filename().string() + " " TARNWICK_VERSION "\n");
+  }
+}
+
+// The widgets example renders offscreen like the other programs' screenshots,
+// without a word about the session it lacks.
+TEST(Programs, TheWidgetsScreenshotNeedsNoDisplay) {
+  TempFolder folder;
+  const std::string picture = folder.path() + "/widgets.png";
+  const Result result = RunToEnd({kWidgets, "--screenshot", picture},
+                                 {{"DISPLAY", ""}, {"WAYLAND_DISPLAY", ""}, {"QT_QPA_PLATFORM", ""}, {"XDG_RUNTIME_DIR", ""}});
+  EXPECT_EQ(result.status, 0);
+  EXPECT_EQ(result.output, "");
+  EXPECT_EQ(ReadFile(picture).substr(0, 8), "\x89PNG\r\n\x1a\n");
 }
 
 }  // namespace
