@@ -10,7 +10,7 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 root=$PWD
 build=${1:-build/install}
-scripts/ensure-deps.sh run desktop-file-utils appstream man-db x11-utils xvfb
+scripts/ensure-deps.sh run desktop-file-utils appstream man-db x11-utils xvfb dbus-daemon libglib2.0-bin
 
 cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=Release -DTARNWICK_TESTS=OFF -DTARNWICK_BENCH=OFF \
   -DCMAKE_INSTALL_PREFIX=/usr/local -DCMAKE_INSTALL_LIBDIR=lib >/dev/null
@@ -59,7 +59,7 @@ share=$prefix/share
 app=org.tarnwick.Tarnwick95
 if command -v desktop-file-validate >/dev/null; then
   check "desktop entry is valid" desktop-file-validate "$share/applications/$app.desktop"
-  check "autostart example is valid" desktop-file-validate "$share/doc/tarnwick/examples/tarnwick-autostart.desktop"
+  check "autostart example is valid" desktop-file-validate "$share/doc/tarnwick95/examples/tarnwick-autostart.desktop"
 else
   skip "desktop entries" "no desktop-file-validate"
 fi
@@ -68,6 +68,18 @@ if command -v appstreamcli >/dev/null; then
 else
   skip "metainfo" "no appstreamcli"
 fi
+# The prefix is given only now, at install time: what starts the program
+# must still name it there.
+program_named() {
+  local entry
+  for entry; do
+    grep -qx "Exec=$prefix/bin/tarnwick" "$entry" || { grep -H '^Exec=' "$entry"; return 1; }
+  done
+}
+check "desktop entries start the prefix's program" \
+  program_named "$share/applications/$app.desktop" "$share/doc/tarnwick95/examples/tarnwick-autostart.desktop"
+check "D-Bus activation starts the prefix's server" \
+  scripts/check-bus-activation.sh "$share/dbus-1/services" "$prefix/bin/tarnwick"
 for size in 16 32 48 64 128 256; do
   check "icon ${size}x$size" cmake -DFILE="$share/icons/hicolor/${size}x$size/apps/$app.png" \
     -DWIDTH=$size -DHEIGHT=$size -P dist/cmake/CheckPng.cmake
