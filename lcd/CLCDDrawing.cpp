@@ -129,8 +129,7 @@ void CLCD::State::SizeDigits(PictureBox& box) {
   switch (autoSizeMode) {
     case kFitContainerToLcd: {
       glyphHeight = kStripGlyphHeight;
-      int outer = kStripGlyphHeight;
-      if (box.BorderStyle() == 1) outer += box.Appearance() == 1 ? 4 : 2;
+      const int outer = kStripGlyphHeight + 2 * box.BorderPixels();
       if (StandsOnForm(box)) {
         WithFormInPixels(box, [&] { box.Height(outer); });
       } else {
@@ -146,11 +145,7 @@ void CLCD::State::SizeDigits(PictureBox& box) {
       WithFormInPixels(box, [&] {
         pixels = StandsOnForm(box) ? box.Height() : box.HeightTwips() / platform::Screen::TwipsPerPixelY();
       });
-      glyphHeight = RoundToInteger(pixels);
-      if (box.BorderStyle() == 1) {
-        glyphHeight -= 2;
-        if (box.Appearance() == 1) glyphHeight -= 2;
-      }
+      glyphHeight = RoundToInteger(pixels) - 2 * box.BorderPixels();
       break;
     }
     case kKeepSizes:

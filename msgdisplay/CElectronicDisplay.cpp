@@ -95,20 +95,16 @@ void CElectronicDisplay::Container(const automation::ObjectRef& oContainer) {
   box->Align(0);
   d.nDotColumns = OuterWidth(*box) / 3;
   const int width = d.nDotColumns * 3;
-  int height = 28, edge = width - 2;
-  d.b3DBorder = false;
-  if (box->BorderStyle() == 1 && box->Appearance() == 0) {
-    height = 30;
-    edge = width - 5;
-  } else if (box->BorderStyle() == 1) {
-    height = 32;
-    edge = width - 7;
-    d.b3DBorder = true;
-  }
+  // How far left of the outer right edge scrolling draws its newest dot
+  // column, by the border's width (none, flat, three-dimensional).
+  constexpr int kScrollEdgeInset[] = {2, 5, 7};
+  const int border = box->BorderPixels();
+  d.b3DBorder = border == 2;
+  const int height = 28 + 2 * border;
   constexpr double twips = platform::kTwipsPerPixel;
   box->SetBoundsTwips(box->LeftTwips(), box->TopTwips(), width * twips, height * twips);
   d.nWidth = OuterWidth(*box);
-  d.nScrollEdge = edge;
+  d.nScrollEdge = width - kScrollEdgeInset[border];
   d.PrepareCharacterSet();
 }
 

@@ -212,13 +212,13 @@ void CElectronicDisplay::State::MoveOutLeft(std::int16_t s) {
   if (CheckSideMoveStep(s)) return;
   Copy(ContainerBox(), 0, 0, nWidth - 9, kRows, ContainerBox(), 9, 0);
   if (s != 1) return;
-  if (ContainerBox().BorderStyle() == 0) {
-    Copy(ContainerBox(), nWidth - 9, 0, 9, kRows, ColouredSet(), 2, 0);
-  } else if (ContainerBox().Appearance() == 0) {
-    Copy(ContainerBox(), nWidth - 12, 0, 12, kRows, ColouredSet(), 2, 0);
-  } else {
-    Copy(ContainerBox(), nWidth - 13, 0, 8, kRows, ColouredSet(), 0, 0);
-  }
+  struct BlankStrip {
+    int inset, width, fromX;  // C (W - inset, 0) <- S (fromX, 0), width x 27
+  };
+  // By the border's width: none, flat, three-dimensional.
+  constexpr BlankStrip kStrips[] = {{9, 9, 2}, {12, 12, 2}, {13, 8, 0}};
+  const BlankStrip& strip = kStrips[ContainerBox().BorderPixels()];
+  Copy(ContainerBox(), nWidth - strip.inset, 0, strip.width, kRows, ColouredSet(), strip.fromX, 0);
 }
 
 }  // namespace msgdisplay

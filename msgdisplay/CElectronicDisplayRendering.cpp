@@ -57,7 +57,7 @@ int OuterWidth(const platform::PictureBox& box) {
   return static_cast<int>(automation::RoundHalfEven(box.WidthTwips() / platform::kTwipsPerPixel));
 }
 
-bool Has3DBorder(const platform::PictureBox& box) { return box.BorderStyle() == 1 && box.Appearance() == 1; }
+bool Has3DBorder(const platform::PictureBox& box) { return box.BorderPixels() == 2; }
 
 void Copy(platform::Surface& destination, std::int64_t x, std::int64_t y, std::int64_t w, std::int64_t h,
           const platform::Surface& source, std::int64_t sx, std::int64_t sy) {

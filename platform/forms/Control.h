@@ -16,6 +16,14 @@ namespace platform {
 class Form;
 class Surface;
 
+// The width in pixels, on each side, of the border a picture box or label
+// draws: none for BorderStyle 0; for a single border 2 when it is drawn
+// three-dimensionally (Appearance 1), else 1.
+constexpr int BorderPixels(std::int16_t borderStyle, std::int16_t appearance) {
+  if (borderStyle != 1) return 0;
+  return appearance == 1 ? 2 : 1;
+}
+
 class Control : public automation::Object {
  public:
   Control(Form& form, Surface& holder, std::string name, int index);

@@ -59,10 +59,7 @@ void Label::BackColor(Colour colour) {
   Refresh();
 }
 
-int Label::BorderPixels() const {
-  if (borderStyle_ != 1) return 0;
-  return appearance_ == 1 ? 2 : 1;
-}
+int Label::BorderPixels() const { return platform::BorderPixels(borderStyle_, appearance_); }
 
 // An auto-sized label takes the size of its caption on one line.
 void Label::Fit() {

@@ -40,10 +40,7 @@ void PictureBox::Picture(PictureRef picture) {
   FitToPicture();
 }
 
-int PictureBox::BorderPixels() const {
-  if (borderStyle_ != 1) return 0;
-  return appearance_ == 1 ? 2 : 1;
-}
+int PictureBox::BorderPixels() const { return platform::BorderPixels(borderStyle_, appearance_); }
 
 void PictureBox::FitToPicture() {
   if (!autoSize_ || !Picture()) return;
