@@ -43,14 +43,17 @@ constexpr const char* kUsage =
     "  --grid on|off         show the unlit dots (default on)\n"
     "  --fore COLOUR         lit dots, as 0x00BBGGRR or #RRGGBB (default #FFFFFF)\n"
     "  --back COLOUR         background (default #000000)\n"
-    "  --columns N           dot columns of the sign, 1 to 10000, 2 or more with a 3-D border (default 115)\n"
+    "  --columns N           dot columns of the sign, 1 to 10000, 2 or more with a 3-D border (default 115);\n"
+    "                        a column is 3 pixels, and a WebP recording holds at most 16383 pixels across\n"
+    "                        (5461 columns without a border), a GIF 65535\n"
     "  --border none|flat|3d the picture box's border (default none)\n"
     "  --screenshot FILE     run without a display: run K ticks at once and save the sign's inside as PNG\n"
     "  --record FILE         run without a display and record the sign's inside as an animated picture,\n"
     "                        FILE ending in .gif or .webp (lossless): a frame after every tick of the sign's\n"
     "                        timers, each shown until the next tick, so it plays at the sign's own speed;\n"
-    "                        it loops for ever. Many viewers play delays under 20 ms (an --interval below\n"
-    "                        20; effects 5, 9, 13, 17, 19, 21, 23, 25, 27, 29, 31 and 33) slower than written\n"
+    "                        it loops for ever. A WebP recording lasts at most 2147483647 ms (24 days).\n"
+    "                        Many viewers play delays under 20 ms (an --interval below 20; effects 5, 9,\n"
+    "                        13, 17, 19, 21, 23, 25, 27, 29, 31 and 33) slower than written\n"
     "  --until-finished      with --record, the default: one showing as the window plays it, up to the\n"
     "                        completion notice 2 s after the effect has finished or the caption has scrolled\n"
     "                        through once\n"
@@ -60,7 +63,7 @@ constexpr const char* kUsage =
     "  --version             show the version and exit\n"
     "\n"
     "Exit status: 0 success; 1 a failure while doing the job (a picture that cannot be written);\n"
-    "2 a usage error, or no display that can be opened.\n";
+    "2 a usage error, a recording larger than its format holds, or no display that can be opened.\n";
 
 struct Options {
   std::string caption = "Tarnwick 95 message sign";
@@ -240,10 +243,16 @@ platform::Image Render(Sign& sign, const Options& options) {
 
 // The sign on a manual scheduler, every tick a frame. Until finished, it runs
 // as the window runs it, with the notice on, and ends when the notice comes.
-void Record(Sign& sign, const Options& options) {
+// A sign larger than the format holds is not recorded: the reason is returned.
+std::optional<std::string> Record(Sign& sign, const Options& options) {
   platform::ManualScheduler scheduler;
   platform::ServiceScope<platform::Scheduler> useScheduler(&scheduler);
   sign = MakeSign(options);
+  const platform::Image& inside = sign.box->PersistentImage();
+  if (auto refusal = platform::AnimatedPictureWriter::SizeRefusal(options.record, inside.Width(), inside.Height())) {
+    sign.display->Shutdown();
+    return "cannot record '" + options.record + "': " + *refusal;
+  }
   bool finished = false;
   if (options.untilFinished) {
     sign.form->RegisterRoutine("DorvelElectronicDisplay_Finished", [&finished](std::span<automation::Variant>) {
@@ -260,6 +269,7 @@ void Record(Sign& sign, const Options& options) {
   const std::optional<std::int64_t> due = scheduler.NextDue();
   recorder.Finish(finished ? scheduler.Now() : due ? *due : scheduler.Now() + kHoldMs);
   sign.display->Shutdown();
+  return std::nullopt;
 }
 
 // In the window the sign goes on: each finished display calls the form back
@@ -307,9 +317,14 @@ int main(int argc, char** argv) {
   startUp.program = "tarnwick-sign";
   if (!options->screenshot.empty()) startUp.screenshot = options->screenshot;
   startUp.render = [&] { return Render(sign, *options); };
-  if (!options->record.empty()) startUp.headless = [&] { Record(sign, *options); };
+  std::optional<std::string> refusal;
+  if (!options->record.empty()) startUp.headless = [&] { refusal = Record(sign, *options); };
   startUp.show = [&] { return Show(sign, *options); };
   const int status = platform::Start(startUp);
   if (sign.display) sign.display->Shutdown();
+  if (refusal) {
+    std::cerr << "tarnwick-sign: " << *refusal << '\n';
+    return platform::ExitStatus::kUsage;
+  }
   return status;
 }

@@ -12,7 +12,7 @@
 #include <cctype>
 #include <cstdio>
 #include <cstring>
-#include <limits>
+#include <string>
 #include <unordered_map>
 #include <vector>
 
@@ -264,7 +264,11 @@ class WebPEncoder final : public FrameEncoder {
 
  private:
   int Milliseconds(std::int64_t ms) const {
-    if (ms > std::numeric_limits<int>::max()) Fail();
+    if (ms > AnimatedPictureWriter::kLongestWebPMs) {
+      Raise(automation::RuntimeError::kInvalidProcedureCall,
+            path_ + ": a WebP animation lasts at most " + std::to_string(AnimatedPictureWriter::kLongestWebPMs) +
+                " ms (24 days, 20 hours), and this one reaches " + std::to_string(ms) + " ms");
+    }
     return static_cast<int>(ms);
   }
   [[noreturn]] void Fail() const { Raise(automation::RuntimeError::kPathFileAccess, path_); }
@@ -310,6 +314,21 @@ std::optional<AnimationFormat> AnimatedPictureWriter::FormatOf(std::string_view 
 
 const char* AnimatedPictureWriter::Formats() { return ".gif, .webp"; }
 
+int AnimatedPictureWriter::LargestSide(AnimationFormat format) {
+  // GIF's screen and image sizes are 16-bit fields; WebP's canvas is held to 14 bits.
+  return format == AnimationFormat::Gif ? 65535 : WEBP_MAX_DIMENSION;
+}
+
+std::optional<std::string> AnimatedPictureWriter::SizeRefusal(std::string_view path, int width, int height) {
+  const std::optional<AnimationFormat> format = FormatOf(path);
+  if (!format) return std::nullopt;
+  const int largest = LargestSide(*format);
+  if (width <= largest && height <= largest) return std::nullopt;
+  return std::string(*format == AnimationFormat::Gif ? "a GIF" : "a WebP") + " animation is at most " +
+         std::to_string(largest) + " x " + std::to_string(largest) + " pixels, and this picture is " +
+         std::to_string(width) + " x " + std::to_string(height);
+}
+
 AnimatedPictureWriter::AnimatedPictureWriter(const std::string& path, int width, int height)
     : impl_(std::make_unique<Impl>()) {
   assert(width > 0 && height > 0);
@@ -317,6 +336,9 @@ AnimatedPictureWriter::AnimatedPictureWriter(const std::string& path, int width,
   if (!format) {
     Raise(automation::RuntimeError::kInvalidProcedureCall,
           path + ": an animated picture is written as one of " + Formats());
+  }
+  if (const std::optional<std::string> refusal = SizeRefusal(path, width, height)) {
+    Raise(automation::RuntimeError::kInvalidProcedureCall, path + ": " + *refusal);
   }
   impl_->path = path;
   impl_->width = width;

@@ -17,8 +17,10 @@
 //
 // The file is written beside the target and renamed over it by Finish, so an
 // animation that is never finished leaves nothing behind. A name with another
-// extension raises automation error 5 listing the formats; a file that cannot
-// be written raises 75 naming the path; a GIF frame whose changed rectangle
+// extension raises automation error 5 listing the formats, and so does a
+// picture larger than its format holds (SizeRefusal) or, in WebP, a frame
+// later than its clock reaches (kLongestWebPMs); a file that cannot be
+// written raises 75 naming the path; a GIF frame whose changed rectangle
 // holds more than 256 colours raises 380.
 #include <cstdint>
 #include <memory>
@@ -38,6 +40,14 @@ class AnimatedPictureWriter {
   static std::optional<AnimationFormat> FormatOf(std::string_view path);
   // The extensions written, for messages: ".gif, .webp".
   static const char* Formats();
+  // The most pixels across and down a format holds: 16383 in WebP, 65535 in GIF.
+  static int LargestSide(AnimationFormat format);
+  // WebP counts frame times in milliseconds from the start in a signed 32-bit field.
+  static constexpr std::int64_t kLongestWebPMs = 2147483647;
+  // Why a picture of this size cannot be recorded in the format `path` asks
+  // for, naming the limit and the size; nothing when it can (or the
+  // extension is unknown).
+  static std::optional<std::string> SizeRefusal(std::string_view path, int width, int height);
 
   AnimatedPictureWriter(const std::string& path, int width, int height);
   ~AnimatedPictureWriter();

@@ -132,6 +132,10 @@ TEST(RecordCommand, RefusedWithTheReason) {
       {"--record " + file + ".gif --ticks 3 --until-finished", 2, "--until-finished and --ticks do not go together"},
       {"--until-finished", 2, "--until-finished needs --record"},
       {"--record " + Folder() + "/missing/sign.gif", 1, "Path/File access error (" + Folder() + "/missing/sign.gif)"},
+      // 5462 columns are 16386 pixels, 3 more than WebP holds; 5461 fit.
+      {"--record " + file + ".webp --columns 5462 --ticks 3", 2,
+       "cannot record '" + file + ".webp': a WebP animation is at most 16383 x 16383 pixels, and this picture is "
+       "16386 x 28"},
   };
   for (const Refusal& refusal : refusals) {
     const Outcome run = Sign(refusal.arguments);
@@ -139,14 +143,20 @@ TEST(RecordCommand, RefusedWithTheReason) {
     EXPECT_NE(run.err.find(refusal.says), std::string::npos) << run.err;
     EXPECT_NE(access((file + ".png").c_str(), F_OK), 0);
     EXPECT_NE(access((file + ".gif").c_str(), F_OK), 0);
+    EXPECT_NE(access((file + ".webp").c_str(), F_OK), 0);
   }
+  const Outcome widest = Sign("--record " + file + ".webp --columns 5461 --ticks 3");
+  EXPECT_EQ(widest.status, 0) << widest.err;
+  EXPECT_EQ(unlink((file + ".webp").c_str()), 0);
 }
 
-TEST(RecordCommand, HelpWarnsOfShortDelays) {
+TEST(RecordCommand, HelpWarnsOfShortDelaysAndTheFormatsLimits) {
   const Outcome run = Sign("--help");
   EXPECT_EQ(run.status, 0);
   EXPECT_NE(run.out.find("--record FILE"), std::string::npos);
   EXPECT_NE(run.out.find("delays under 20 ms"), std::string::npos);
+  EXPECT_NE(run.out.find("WebP recording holds at most 16383 pixels across"), std::string::npos);
+  EXPECT_NE(run.out.find("a GIF 65535"), std::string::npos);
 }
 
 }  // namespace

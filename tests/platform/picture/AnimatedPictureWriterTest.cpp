@@ -4,6 +4,7 @@
 #include <stdlib.h>
 #include <unistd.h>
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -124,9 +125,9 @@ TEST_P(Writer, EqualFramesLengthenAndSameTimeFramesReplace) {
 
 // Failures leave nothing in the folder: no target, no half-written file.
 TEST_P(Writer, FailuresLeaveNothingBehind) {
-  const auto failure = [](const std::string& path) {
+  const auto failure = [](const std::string& path, int width = 30, int height = 12) {
     try {
-      AnimatedPictureWriter writer(path, 30, 12);
+      AnimatedPictureWriter writer(path, width, height);
     } catch (const automation::AutomationError& error) {
       return std::to_string(error.Number()) + " " + error.Description();
     }
@@ -135,6 +136,16 @@ TEST_P(Writer, FailuresLeaveNothingBehind) {
   EXPECT_EQ(failure(folder + "/a.png"),
             "5 Invalid procedure call or argument (" + folder + "/a.png: an animated picture is written as one of .gif, .webp)");
   EXPECT_EQ(failure(folder + "/missing/a" + GetParam()), "75 Path/File access error (" + folder + "/missing/a" + GetParam() + ")");
+  // A picture larger than the format holds is refused before any file is
+  // made, naming the limit and the size, whichever side is too long.
+  const int largest = IsGif() ? 65535 : 16383;
+  const std::string format = IsGif() ? "a GIF" : "a WebP";
+  const std::string limit = std::to_string(largest) + " x " + std::to_string(largest);
+  EXPECT_EQ(failure(File(), largest + 1, 2), "5 Invalid procedure call or argument (" + File() + ": " + format +
+                                                 " animation is at most " + limit + " pixels, and this picture is " +
+                                                 std::to_string(largest + 1) + " x 2)");
+  EXPECT_EQ(failure(File(), 1, largest + 1).substr(0, 2), "5 ");
+  EXPECT_EQ(AnimatedPictureWriter::SizeRefusal(File(), largest, 1), std::nullopt);
   {
     AnimatedPictureWriter unfinished(File(), 30, 12);
     unfinished.AddFrame(Picture(), 0);
@@ -181,6 +192,28 @@ TEST(GifDelays, AddUpToTheTimeWritten) {
   EXPECT_EQ(animation.frames[101].delayMs, 700'000 - 655'350);
   EXPECT_TRUE(animation.frames[101].picture == light);
   unlink(path.c_str());
+  rmdir(folder.c_str());
+}
+
+// WebP counts frame times in 32-bit milliseconds: a frame past that is
+// refused as a limit, not as a file error, and the file is not left.
+TEST(WebPClock, AFrameBeyondItsReachIsRefused) {
+  std::string pattern = testing::TempDir() + "clock.XXXXXX";
+  const std::string folder = mkdtemp(pattern.data());
+  const std::string path = folder + "/c.webp";
+  Image light(4, 4, kGrey), dark(4, 4, kBack);
+  std::string refusal;
+  try {
+    AnimatedPictureWriter writer(path, 4, 4);
+    writer.AddFrame(light, 0);
+    writer.AddFrame(dark, AnimatedPictureWriter::kLongestWebPMs + 1);
+    writer.AddFrame(light, AnimatedPictureWriter::kLongestWebPMs + 2);
+  } catch (const automation::AutomationError& error) {
+    refusal = std::to_string(error.Number()) + " " + error.Description();
+  }
+  EXPECT_NE(refusal.find("5 Invalid procedure call"), std::string::npos) << refusal;
+  EXPECT_NE(refusal.find("at most 2147483647 ms"), std::string::npos) << refusal;
+  EXPECT_NE(access(path.c_str(), F_OK), 0);
   rmdir(folder.c_str());
 }
 

@@ -89,6 +89,24 @@ TEST_F(SavePictureTest, UnwritablePathRaises75AndLeavesNothing) {
   }
 }
 
+// PNG holds no side longer than a million pixels: such a picture is refused
+// as too large, naming the size, before any file is made; BMP takes it.
+TEST_F(SavePictureTest, APngPastItsLargestSideIsRefusedAsALimit) {
+  const Image wide(1000001, 1);
+  const std::string path = (directory_ / "wide.png").string();
+  std::string refusal;
+  try {
+    SavePicture(wide, path);
+  } catch (const automation::AutomationError& error) {
+    refusal = std::to_string(error.Number()) + " " + error.Description();
+  }
+  EXPECT_EQ(refusal, "5 Invalid procedure call or argument (" + path +
+                         ": a PNG picture is at most 1000000 x 1000000 pixels, and this one is 1000001 x 1)");
+  EXPECT_TRUE(Listing().empty());
+  SavePicture(wide, (directory_ / "wide.bmp").string());
+  EXPECT_EQ(LoadPicture((directory_ / "wide.bmp").string()), wide);
+}
+
 TEST_F(SavePictureTest, LoadFailuresRaise53And481) {
   EXPECT_EQ(test_support::ErrorOf([&] { LoadPicture((directory_ / "absent.png").string()); }),
             automation::RuntimeError::kFileNotFound);
