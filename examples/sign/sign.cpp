@@ -45,7 +45,7 @@ constexpr const char* kUsage =
     "  --back COLOUR         background (default #000000)\n"
     "  --columns N           dot columns of the sign, 1 to 10000, 2 or more with a 3-D border (default 115);\n"
     "                        a column is 3 pixels, and a WebP recording holds at most 16383 pixels across\n"
-    "                        (5461 columns without a border), a GIF 65535\n"
+    "                        (5461 columns without a border), a GIF 65535; a larger one is refused (status 2)\n"
     "  --border none|flat|3d the picture box's border (default none)\n"
     "  --screenshot FILE     run without a display: run K ticks at once and save the sign's inside as PNG\n"
     "  --record FILE         run without a display and record the sign's inside as an animated picture,\n"
@@ -63,7 +63,7 @@ constexpr const char* kUsage =
     "  --version             show the version and exit\n"
     "\n"
     "Exit status: 0 success; 1 a failure while doing the job (a picture that cannot be written);\n"
-    "2 a usage error, a recording larger than its format holds, or no display that can be opened.\n";
+    "2 a usage error, or no display that can be opened.\n";
 
 struct Options {
   std::string caption = "Tarnwick 95 message sign";
