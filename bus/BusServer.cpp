@@ -268,7 +268,7 @@ QDBusMessage BusServer::Factory(const QDBusMessage& message) {
     ObjectRef object = found->create();
     const ExportedObject& entry = Export(object, ExportKind::Class, caller, keep);
     if (auto* display = dynamic_cast<msgdisplay::CElectronicDisplay*>(object.get()))
-      displayForms_[&display->DisplayForm()] = object.get();
+      displayForms_[&msgdisplay::frmElectronicDisplay::Of(*display)] = object.get();
     return message.createReply(QVariant::fromValue(QDBusObjectPath(Text(entry.path))));
   }
   if (member == QLatin1String(kCreateForm)) {
@@ -549,7 +549,7 @@ void BusServer::Retire(std::vector<ExportedObject> gone) {
     recordings_.Finish(entry.path);
     try {
       if (auto* display = dynamic_cast<msgdisplay::CElectronicDisplay*>(entry.object.get())) {
-        displayForms_.erase(&display->DisplayForm());
+        displayForms_.erase(&msgdisplay::frmElectronicDisplay::Of(*display));
         display->Shutdown();
       } else if (auto* c3d = dynamic_cast<effects3d::C3D*>(entry.object.get())) {
         c3d->Container(nullptr);

@@ -236,6 +236,4 @@ void CElectronicDisplay::NotifyDelay(std::int16_t nSeconds) {
 std::int16_t CElectronicDisplay::FlashCount() const { return state_->nFlashCount; }
 void CElectronicDisplay::FlashCount(std::int16_t nCount) { state_->nFlashCount = nCount; }
 
-frmElectronicDisplay& CElectronicDisplay::DisplayForm() const { return *state_->oForm; }
-
 }  // namespace msgdisplay

@@ -91,10 +91,10 @@ class CElectronicDisplay : public automation::Object {
   std::int16_t FlashCount() const;
   void FlashCount(std::int16_t nCount);
 
-  // The hidden form with the timers, for hosts that drive ticks themselves.
-  frmElectronicDisplay& DisplayForm() const;
-
  private:
+  // The display's hidden form, with its timers and pictures, stays inside the
+  // library: frmElectronicDisplay::Of hands it to the tree's own hosts and tests.
+  friend class frmElectronicDisplay;
   struct State;
   std::unique_ptr<State> state_;
 };

@@ -6,6 +6,7 @@
 #include "automation/AutomationError.h"
 #include "automation/InterfaceBuilder.h"
 #include "msgdisplay/CElectronicDisplay.h"
+#include "msgdisplay/CElectronicDisplayState.h"
 #include "platform/forms/Units.h"
 
 namespace msgdisplay {
@@ -41,6 +42,8 @@ frmElectronicDisplay::frmElectronicDisplay()
   timPause->onTimer = [this] { timPause_Timer(); };
   timNotify->onTimer = [this] { timNotify_Timer(); };
 }
+
+frmElectronicDisplay& frmElectronicDisplay::Of(const CElectronicDisplay& display) { return *display.state_->oForm; }
 
 std::shared_ptr<platform::Timer> frmElectronicDisplay::AddTimer(const char* name, std::int32_t interval) {
   auto timer = Add<platform::Timer>(name);

@@ -19,6 +19,10 @@ class frmElectronicDisplay : public platform::Form {
  public:
   frmElectronicDisplay();
 
+  // The form a display owns, for hosts in the tree that drive or watch its
+  // timers and pictures themselves. Not part of the SDK.
+  static frmElectronicDisplay& Of(const CElectronicDisplay& display);
+
   const automation::InterfaceInfo& Interface() const override;
 
   // Set only. Nothing also stops timScroll, timPause and timNotify, in that

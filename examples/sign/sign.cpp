@@ -15,7 +15,6 @@
 #include "examples/sign/SignCaption.h"
 #include "examples/sign/SignRecorder.h"
 #include "msgdisplay/CElectronicDisplay.h"
-#include "msgdisplay/frmElectronicDisplay.h"
 #include "platform/forms/App.h"
 #include "platform/forms/Form.h"
 #include "platform/forms/PictureBox.h"
@@ -232,11 +231,18 @@ Sign MakeSign(const Options& options) {
 }
 
 // Each tick as the scroll timer makes it, until the display stops its timer.
+// Without the notice the scroll timer is the only one that runs, so each
+// tick is the next time a timer falls due on a manual scheduler.
 platform::Image Render(Sign& sign, const Options& options) {
+  platform::ManualScheduler scheduler;
+  platform::ServiceScope<platform::Scheduler> useScheduler(&scheduler);
   sign = MakeSign(options);
   ShowCaption(*sign.display, options);
-  platform::Timer& timer = *sign.display->DisplayForm().timScroll;
-  for (long tick = 0; tick < options.ticks && timer.Running(); ++tick) timer.Fire();
+  for (long tick = 0; tick < options.ticks; ++tick) {
+    const std::optional<std::int64_t> due = scheduler.NextDue();
+    if (!due) break;
+    scheduler.Advance(*due - scheduler.Now());
+  }
   sign.display->Shutdown();
   return sign.box->PersistentImage();
 }

@@ -113,7 +113,7 @@ FUZZ_UNGUIDED void CheckColours(Stage& stage) {
   const auto key = std::make_tuple(stage.display->ForeColor(), stage.display->BackColor(), stage.display->ShowGrid());
   if (stage.characterSetOf != key) {
     stage.characterSet = Palette();
-    const platform::Image& set = stage.display->DisplayForm().picSource->PersistentImage();
+    const platform::Image& set = msgdisplay::frmElectronicDisplay::Of(*stage.display).picSource->PersistentImage();
     for (int y = 0; y < set.Height(); ++y) {
       const std::uint32_t* row = set.Row(y);
       for (int x = 0; x < set.Width(); ++x) stage.characterSet.Add(row[x] & 0x00FFFFFFu);
@@ -123,7 +123,7 @@ FUZZ_UNGUIDED void CheckColours(Stage& stage) {
   Palette palette = stage.characterSet;
   // A client stepping an effect itself may copy from a work picture laid out
   // before the last recolouring; its colours are the sign's own too.
-  const platform::Image& work = stage.display->DisplayForm().picDisplay->PersistentImage();
+  const platform::Image& work = msgdisplay::frmElectronicDisplay::Of(*stage.display).picDisplay->PersistentImage();
   for (int y = 0; y < work.Height(); ++y) {
     const std::uint32_t* row = work.Row(y);
     for (int x = 0; x < work.Width(); ++x) palette.Add(row[x] & 0x00FFFFFFu);

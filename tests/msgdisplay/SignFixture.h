@@ -53,7 +53,7 @@ class SignTest : public testing::Test {
     display->Container(box);
   }
 
-  msgdisplay::frmElectronicDisplay& hidden() const { return display->DisplayForm(); }
+  msgdisplay::frmElectronicDisplay& hidden() const { return msgdisplay::frmElectronicDisplay::Of(*display); }
   bool scrolling() const { return scheduler.IsRunning(*hidden().timScroll); }
   bool noticeArmed() const { return scheduler.IsRunning(*hidden().timNotify); }
   // One tick of the scroll timer, on the clock.

@@ -9,7 +9,6 @@
 #include "effects3d/C3D.h"
 #include "lcd/CLCD.h"
 #include "msgdisplay/CElectronicDisplay.h"
-#include "msgdisplay/frmElectronicDisplay.h"
 #include "platform/forms/Label.h"
 #include "platform/forms/Recorders.h"
 #include "platform/raster/Colour.h"

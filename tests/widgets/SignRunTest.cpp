@@ -7,7 +7,6 @@
 
 #include "WidgetFixture.h"
 #include "msgdisplay/CElectronicDisplay.h"
-#include "msgdisplay/frmElectronicDisplay.h"
 #include "platform/forms/Recorders.h"
 #include "widgets/SignWidget.h"
 #include "widgets/WidgetScheduler.h"
