@@ -1,8 +1,6 @@
 #include "platform/picture/AnimatedPictureWriter.h"
 
-#include <fcntl.h>
 #include <gif_lib.h>
-#include <sys/stat.h>
 #include <unistd.h>
 #include <webp/encode.h>
 #include <webp/mux.h>
@@ -17,6 +15,7 @@
 #include <vector>
 
 #include "automation/AutomationError.h"
+#include "platform/os/FileReplacement.h"
 #include "platform/raster/Image.h"
 
 namespace platform {
@@ -290,8 +289,9 @@ bool EndsWith(std::string_view text, std::string_view end) {
 
 struct AnimatedPictureWriter::Impl {
   std::string path;
-  std::string temporary;
   int width = 0, height = 0;
+  // Before the encoder, which closes its own descriptor first.
+  std::optional<FileReplacement> file;
   std::unique_ptr<FrameEncoder> encoder;
   Image pending;
   bool hasPending = false;
@@ -343,14 +343,12 @@ AnimatedPictureWriter::AnimatedPictureWriter(const std::string& path, int width,
   impl_->path = path;
   impl_->width = width;
   impl_->height = height;
-  std::string name = path + ".XXXXXX";
-  const int fd = ::mkstemp(name.data());
+  // A recording can be made again, so its file is put in place without
+  // waiting for the device.
+  FileReplacement& file = impl_->file.emplace(path, FileReplacement::Flush::InPlace);
+  // Each encoder closes the descriptor it is given.
+  const int fd = file.Status() ? ::dup(file.Descriptor()) : -1;
   if (fd < 0) Raise(automation::RuntimeError::kPathFileAccess, path);
-  impl_->temporary = name;
-  // mkstemp makes the file private; give it the mode a new file would have.
-  const mode_t mask = ::umask(0);
-  ::umask(mask);
-  ::fchmod(fd, 0666 & ~mask);
   if (*format == AnimationFormat::Gif) {
     impl_->encoder = std::make_unique<GifEncoder>(fd, path, width, height);
   } else {
@@ -358,12 +356,8 @@ AnimatedPictureWriter::AnimatedPictureWriter(const std::string& path, int width,
   }
 }
 
-AnimatedPictureWriter::~AnimatedPictureWriter() {
-  if (!impl_->finished && !impl_->temporary.empty()) {
-    impl_->encoder.reset();
-    ::unlink(impl_->temporary.c_str());
-  }
-}
+// An unfinished file is dropped with the replacement: the old file stays.
+AnimatedPictureWriter::~AnimatedPictureWriter() = default;
 
 void AnimatedPictureWriter::AddFrame(const Image& picture, std::int64_t timeMs) {
   assert(!impl_->finished);
@@ -397,12 +391,8 @@ void AnimatedPictureWriter::Finish(std::int64_t endMs) {
   endMs = std::max(endMs, d.pendingMs + 1);
   d.WritePending(endMs);
   d.encoder->Close(endMs - d.firstMs);
-  if (::rename(d.temporary.c_str(), d.path.c_str()) != 0) {
-    ::unlink(d.temporary.c_str());
-    d.finished = true;
-    Raise(automation::RuntimeError::kPathFileAccess, d.path);
-  }
   d.finished = true;
+  if (!d.file->Commit()) Raise(automation::RuntimeError::kPathFileAccess, d.path);
 }
 
 std::int64_t AnimatedPictureWriter::FramesWritten() const { return impl_->frames; }

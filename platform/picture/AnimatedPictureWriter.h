@@ -15,8 +15,11 @@
 // GIF counts delays in hundredths of a second: each delay is rounded and the
 // error carried into the next, so the whole plays as long as it was written.
 //
-// The file is written beside the target and renamed over it by Finish, so an
-// animation that is never finished leaves nothing behind. A name with another
+// The file is replaced as the settings file is (platform/os FileReplacement:
+// written beside the target, renamed over it by Finish; a link is followed
+// and kept, the old file's permissions stay, a file that is not a regular
+// one or that the user may not write is refused), so an animation that is
+// never finished leaves the old file and nothing else. A name with another
 // extension raises automation error 5 listing the formats, and so does a
 // picture larger than its format holds (SizeRefusal) or, in WebP, a frame
 // later than its clock reaches (kLongestWebPMs); a file that cannot be

@@ -2,9 +2,12 @@
 
 #include <dirent.h>
 #include <stdlib.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <optional>
+#include <fstream>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -152,6 +155,42 @@ TEST_P(Writer, FailuresLeaveNothingBehind) {
     unfinished.AddFrame(Image(30, 12, kRed), 10);
   }
   EXPECT_EQ(Names(), std::vector<std::string>());
+}
+
+// The old file is replaced as a settings file is: through a link, which
+// stays, keeping its permissions, and only by Finish. A directory at the path
+// is refused before any frame.
+TEST_P(Writer, ReplacesTheFileALinkNamesAndKeepsItsMode) {
+  const std::string target = File("old");
+  { std::ofstream(target) << "old"; }
+  ASSERT_EQ(chmod(target.c_str(), 0640), 0);
+  ASSERT_EQ(symlink(("old" + std::string(GetParam())).c_str(), File().c_str()), 0);
+  const auto contents = [](const std::string& path) {
+    std::ostringstream text;
+    text << std::ifstream(path, std::ios::binary).rdbuf();
+    return text.str();
+  };
+  {
+    AnimatedPictureWriter unfinished(File(), 30, 12);
+    unfinished.AddFrame(Picture(), 0);
+  }
+  EXPECT_EQ(contents(target), "old");
+  AnimatedPictureWriter writer(File(), 30, 12);
+  writer.AddFrame(Picture(), 0);
+  EXPECT_EQ(contents(target), "old") << "replaced only when finished";
+  writer.Finish(100);
+  EXPECT_EQ(decoded::Read(target).frames.size(), 1u);
+  struct stat info {};
+  ASSERT_EQ(lstat(File().c_str(), &info), 0);
+  EXPECT_TRUE(S_ISLNK(info.st_mode));
+  ASSERT_EQ(stat(target.c_str(), &info), 0);
+  EXPECT_EQ(info.st_mode & 07777, 0640u);
+  EXPECT_EQ(Names().size(), 2u) << "no temporary file is left";
+
+  const std::string directory = File("d");
+  ASSERT_EQ(mkdir(directory.c_str(), 0700), 0);
+  EXPECT_EQ(test_support::ErrorOf([&] { AnimatedPictureWriter refused(directory, 30, 12); }), 75);
+  rmdir(directory.c_str());
 }
 
 INSTANTIATE_TEST_SUITE_P(Formats, Writer, testing::Values(".gif", ".webp"),
