@@ -2,7 +2,8 @@
 // Inside a C3D object: its state, in the order the object declares it, and
 // its private operations. The painting frame (SetUpSurface, ReadBounds,
 // ApplyFont, RestoreFont, RestoreSurface) is in C3DPainting.cpp; the painters
-// are in one source file per family (meter, captions, borders, frames).
+// are in one source file per family (meter, captions, borders, frames); the
+// interface table is in C3DInterface.cpp.
 #include <cstdint>
 #include <optional>
 #include <string>
