@@ -3,6 +3,7 @@
 #include "automation/Rounding.h"
 #include "lcd/CLCD.h"
 #include "lcd/GlyphStrip.h"
+#include "platform/forms/HiddenForm.h"
 #include "platform/forms/Units.h"
 #include "platform/raster/Blit.h"
 #include "platform/raster/RasterOp.h"
@@ -23,9 +24,7 @@ int WholePixels(double value) { return static_cast<int>(automation::RoundHalfEve
 
 FittedReadout::FittedReadout()
     : work_(std::make_shared<platform::Form>("frmFittedReadout")), lcd_(std::make_shared<lcd::CLCD>()) {
-  work_->BorderStyle(platform::FormBorder::kNone);
-  work_->ControlBox(false);
-  work_->ShowInTaskbar(false);
+  platform::SetUpHiddenForm(*work_);
   picture_ = work_->Add<platform::PictureBox>("picFitted");
   picture_->BorderStyle(0);
   lcd_->AutoSize(lcd::AutoSizeMode::LcdFitsContainer);

@@ -1,13 +1,11 @@
 #include "effects3d/frmWork.h"
 
+#include "platform/forms/HiddenForm.h"
+
 namespace effects3d {
 
 frmWork::frmWork() : platform::Form("frmWork") {
-  BorderStyle(platform::FormBorder::kNone);
-  ControlBox(false);
-  MinButton(false);
-  MaxButton(false);
-  ShowInTaskbar(false);
+  platform::SetUpHiddenForm(*this);
   Move(0, 0, 1560, 780);
   BackColor(0x80000005);
   CommonDialog1_ = Add<platform::CommonDialog>("CommonDialog1");

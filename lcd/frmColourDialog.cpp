@@ -1,11 +1,11 @@
 #include "lcd/frmColourDialog.h"
 
-#include "lcd/HiddenForm.h"
+#include "platform/forms/HiddenForm.h"
 
 namespace lcd {
 
 frmColourDialog::frmColourDialog() : Form("frmColourDialog") {
-  MakeHidden(*this);
+  platform::SetUpHiddenForm(*this);
   CommonDialog1_ = Add<platform::CommonDialog>("CommonDialog1");
   CommonDialog1_->DialogTitle("Select Color");
 }

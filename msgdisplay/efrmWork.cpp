@@ -1,6 +1,7 @@
 #include "msgdisplay/efrmWork.h"
 
 #include "msgdisplay/CharacterSet.h"
+#include "platform/forms/HiddenForm.h"
 #include "platform/forms/StdPicture.h"
 #include "platform/forms/Units.h"
 
@@ -27,20 +28,12 @@ efrmWork::efrmWork()
       picOriginalNoGrid(AddOriginal("picOriginalNoGrid", kRightColumnTwips, false)),
       picTempImage1(AddScratch("picTempImage1", 0, 0x00FFFFFF)),
       picTempImage2(AddScratch("picTempImage2", kRightColumnTwips, 0x00000000)) {
-  BorderStyle(platform::FormBorder::kNone);
-  ControlBox(false);
-  ShowInTaskbar(false);
+  platform::SetUpHiddenForm(*this);
   ScaleMode(platform::ScaleMode::Pixels);
-  // Never shown and never drawn on: only its pictures hold pixels, so the
-  // form keeps its empty client area and no image of its own.
 }
 
 std::shared_ptr<platform::PictureBox> efrmWork::AddPicture(const char* name, double leftTwips, double topTwips) {
-  auto box = Add<platform::PictureBox>(name);
-  box->BorderStyle(0);
-  box->SetBoundsTwips(leftTwips, topTwips, kPictureWidthTwips, kPictureHeightTwips);
-  box->AutoRedraw(true);
-  return box;
+  return platform::AddWorkPicture(*this, name, leftTwips, topTwips, kPictureWidthTwips, kPictureHeightTwips);
 }
 
 // The picture goes in after the box has its size: a box repaints its picture

@@ -7,6 +7,7 @@
 #include "automation/InterfaceBuilder.h"
 #include "msgdisplay/CElectronicDisplay.h"
 #include "msgdisplay/CElectronicDisplayState.h"
+#include "platform/forms/HiddenForm.h"
 #include "platform/forms/Units.h"
 
 namespace msgdisplay {
@@ -29,11 +30,7 @@ frmElectronicDisplay::frmElectronicDisplay()
       picSource(AddPicture("picSource", 0, kSourceHeightTwips)),
       picDisplay(AddPicture("picDisplay", kDisplayTopTwips, kDisplayHeightTwips)),
       CommonDialog1(Add<platform::CommonDialog>("CommonDialog1")) {
-  BorderStyle(platform::FormBorder::kNone);
-  MinButton(false);
-  MaxButton(false);
-  ControlBox(false);
-  ShowInTaskbar(false);
+  platform::SetUpHiddenForm(*this);
   ScaleMode(platform::ScaleMode::Pixels);
   BackColor(0x80000005);
   Move(0, 0, kPictureWidthTwips, kDisplayTopTwips + kDisplayHeightTwips);
@@ -54,10 +51,7 @@ std::shared_ptr<platform::Timer> frmElectronicDisplay::AddTimer(const char* name
 
 std::shared_ptr<platform::PictureBox> frmElectronicDisplay::AddPicture(const char* name, double topTwips,
                                                                       double heightTwips) {
-  auto box = Add<platform::PictureBox>(name);
-  box->BorderStyle(0);
-  box->SetBoundsTwips(0, topTwips, kPictureWidthTwips, heightTwips);
-  box->AutoRedraw(true);
+  auto box = platform::AddWorkPicture(*this, name, 0, topTwips, kPictureWidthTwips, heightTwips);
   box->ScaleMode(platform::ScaleMode::Pixels);
   return box;
 }
