@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Installs the Debian packages a task needs, if any are missing.
-# Usage: scripts/ensure-deps.sh [run|test] [extra-package ...]
-#   run   building and running the programs
-#   test  that, and the tests and benchmarks with the tools they drive
+# Usage: scripts/ensure-deps.sh [run|test|package] [extra-package ...]
+#   run      building and running the programs
+#   test     that, and the tests and benchmarks with the tools they drive
+#   package  building and checking the Debian packages
 set -euo pipefail
 
 # fontconfig's headers: its configuration is loaded beside the toolkit's start.
@@ -22,10 +23,16 @@ test_packages=("${run_packages[@]}" libgtest-dev libgmock-dev libbenchmark-dev l
   xvfb xdotool openbox wmctrl x11-utils strace dbus-daemon dbus-bin python3-dbus python3-gi locales
   qt6-tools-dev)
 
-# Without run or test first, every argument is an extra package of the test set.
+# The Debian packages' build (debian/control's Build-Depends) and its checks:
+# lintian, and appstream, desktop-file-utils and man-db for what they validate.
+package_packages=("${run_packages[@]}" qt6-tools-dev dpkg-dev debhelper lintian appstream desktop-file-utils
+  man-db dbus-daemon libglib2.0-bin)
+
+# Without run, test or package first, every argument is an extra package of the test set.
 packages=("${test_packages[@]}")
 case "${1:-}" in
   run) packages=("${run_packages[@]}"); shift ;;
+  package) packages=("${package_packages[@]}"); shift ;;
   test) shift ;;
 esac
 packages+=("$@")
