@@ -14,8 +14,19 @@ CommandButton::CommandButton(Form& form, Surface& holder, std::string name, int 
     : TextControl(form, holder, std::move(name), index), hwnd_(NewWindowHandle()) {}
 
 void CommandButton::Caption(std::string text) {
+  const bool changed = text != caption_;
   caption_ = std::move(text);
   Refresh();
+  if (changed) OwnTextChanged();
+}
+
+namespace {
+bool LetterOrDigit(char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9'); }
+char Upper(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; }
+}  // namespace
+
+char CommandButton::AccessKey() const {
+  return caption_.size() == 1 && LetterOrDigit(caption_[0]) ? Upper(caption_[0]) : 0;
 }
 
 void CommandButton::Enabled(bool on) {

@@ -14,6 +14,7 @@ class CommandButton : public TextControl {
 
   const automation::InterfaceInfo& Interface() const override;
   Look Drawn() const override { return Look::Button; }
+  AccessibleRole Role() const override { return AccessibleRole::PushButton; }
   std::int64_t hWnd() const { return hwnd_; }
 
   const std::string& Caption() const { return caption_; }
@@ -27,6 +28,13 @@ class CommandButton : public TextControl {
   // Runs the Click event (when enabled).
   void Click();
   std::function<void()> onClick;
+
+  // The key that presses it: a caption of one letter or digit, in upper
+  // case; 0 for any other caption.
+  char AccessKey() const;
+
+ protected:
+  std::string OwnText() const override { return caption_; }
 
  private:
   std::int64_t hwnd_;

@@ -81,7 +81,26 @@ void DrawLabel(Image& canvas, const Label& label, int originX, int originY) {
   Paste(canvas, cell, x, y, 0, 0, canvas.Width(), canvas.Height());
 }
 
-void DrawButton(Image& canvas, const CommandButton& button, int originX, int originY) {
+// A dotted ring one pixel inside the bevel: every other pixel, counted along
+// rows and columns from its corner, in the button's text colour.
+void FocusRing(Image& face, int w, int h) {
+  constexpr int kInset = 3;
+  const int right = w - 1 - kInset, bottom = h - 1 - kInset;
+  if (right < kInset || bottom < kInset) return;
+  const Colour dot = ResolveColour(0x80000012);
+  for (int x = kInset; x <= right; ++x) {
+    for (const int y : {kInset, bottom}) {
+      if ((x + y) % 2 == 0) face.SetPixel(x, y, dot);
+    }
+  }
+  for (int y = kInset; y <= bottom; ++y) {
+    for (const int x : {kInset, right}) {
+      if ((x + y) % 2 == 0) face.SetPixel(x, y, dot);
+    }
+  }
+}
+
+void DrawButton(Image& canvas, const CommandButton& button, int originX, int originY, bool focusMarked) {
   const int x = originX + button.PixelLeft(), y = originY + button.PixelTop();
   const int w = button.PixelWidth(), h = button.PixelHeight();
   if (w <= 0 || h <= 0) return;
@@ -100,6 +119,7 @@ void DrawButton(Image& canvas, const CommandButton& button, int originX, int ori
   DrawText(inside, (w - extent.width) / 2 - 2 + shift, (h - extent.height) / 2 - 2 + shift, button.GetFont(),
            button.Caption(), button.Enabled() ? 0x80000012 : 0x80000011);
   Paste(face, inside, 2, 2, 0, 0, w, h);
+  if (focusMarked) FocusRing(face, w, h);
   Paste(canvas, face, x, y, 0, 0, canvas.Width(), canvas.Height());
 }
 
@@ -181,7 +201,7 @@ void DrawHeldControls(Image& canvas, const Form& form, const Surface& holder, in
       if (meets(box)) DrawPictureBox(canvas, form, box, originX, originY);
     } else {
       const auto& button = static_cast<const CommandButton&>(control);
-      if (meets(button)) DrawButton(canvas, button, originX, originY);
+      if (meets(button)) DrawButton(canvas, button, originX, originY, form.FocusMarked() == &button);
     }
   }
 }

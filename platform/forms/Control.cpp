@@ -1,6 +1,8 @@
 #include "platform/forms/Control.h"
 
+#include <algorithm>
 #include <cmath>
+#include <utility>
 
 #include "automation/AutomationError.h"
 #include "platform/forms/Form.h"
@@ -72,6 +74,7 @@ void VisualControl::SetBoundsTwips(double left, double top, double width, double
   form.Invalidate(x, y, w, h);
   ClientRect(x, y, w, h);
   form.Invalidate(x, y, w, h);
+  form.NotifyAccessible(nullptr, AccessibleChange::Controls);
 }
 
 // Every repaint of a rectangle asks each control of the form where it is:
@@ -90,7 +93,9 @@ void VisualControl::StoreBounds(double left, double top, double width, double he
 void VisualControl::Visible(bool on) {
   if (visible_ == on) return;
   visible_ = on;
-  if (Attached()) ParentForm().Invalidate();
+  if (!Attached()) return;
+  ParentForm().Invalidate();
+  ParentForm().NotifyAccessible(nullptr, AccessibleChange::Controls);
 }
 
 void VisualControl::ClientRect(int& x, int& y, int& width, int& height) const {
@@ -105,6 +110,53 @@ void VisualControl::ClientRect(int& x, int& y, int& width, int& height) const {
     x += box->PixelLeft() + box->BorderPixels();
     y += box->PixelTop() + box->BorderPixels();
   }
+}
+
+void VisualControl::NotifyAccessible(AccessibleChange change) const {
+  if (Attached()) ParentForm().NotifyAccessible(this, change);
+}
+
+void VisualControl::AccessibleName(std::string name) {
+  if (name == accessibleName_) return;
+  accessibleName_ = std::move(name);
+  NotifyAccessible(AccessibleChange::Name);
+}
+
+void VisualControl::AccessibleDescription(std::string description) {
+  if (description == accessibleDescription_) return;
+  accessibleDescription_ = std::move(description);
+  NotifyAccessible(AccessibleChange::Description);
+}
+
+// A read-out redrawn with the same figure, as every refresh does, tells nobody.
+void VisualControl::ShownText(std::string text) {
+  if (text == shownText_ && carriesText_) return;
+  shownText_ = std::move(text);
+  if (std::exchange(carriesText_, true)) {
+    NotifyAccessible(AccessibleChange::Text);
+  } else if (Attached()) {
+    // The first text makes the control a text of its own: a new object for the listener.
+    ParentForm().NotifyAccessible(nullptr, AccessibleChange::Controls);
+  }
+}
+
+void VisualControl::ShownValue(int percent) {
+  percent = std::clamp(percent, 0, 100);
+  if (percent == shownValue_) return;
+  const bool first = shownValue_ < 0;
+  shownValue_ = percent;
+  if (!first) {
+    NotifyAccessible(AccessibleChange::Value);
+  } else if (Attached()) {
+    // The first value makes the control a meter: a new object for the listener.
+    ParentForm().NotifyAccessible(nullptr, AccessibleChange::Controls);
+  }
+}
+
+void VisualControl::PaintedInPlace() {
+  if (paintedInPlace_) return;
+  paintedInPlace_ = true;
+  if (!visible_ && Attached()) ParentForm().NotifyAccessible(nullptr, AccessibleChange::Controls);
 }
 
 void VisualControl::Refresh() {

@@ -10,6 +10,7 @@
 
 #include "automation/InterfaceBuilder.h"
 #include "automation/Object.h"
+#include "platform/forms/Accessible.h"
 
 namespace platform {
 
@@ -108,9 +109,41 @@ class VisualControl : public Control {
   // The outer rectangle in pixels of the form's client area, through every holder.
   void ClientRect(int& x, int& y, int& width, int& height) const;
 
+  // What assistive technologies are told. A program may give a control a
+  // name and say what it does; without a name of its own (an empty one) a
+  // control is named from its own text: a caption, a read-out's figure.
+  const std::string& AccessibleName() const { return accessibleName_; }
+  void AccessibleName(std::string name);
+  const std::string& AccessibleDescription() const { return accessibleDescription_; }
+  void AccessibleDescription(std::string description);
+  std::string SpokenName() const { return accessibleName_.empty() ? OwnText() : accessibleName_; }
+  virtual AccessibleRole Role() const { return AccessibleRole::None; }
+  // The text a display class drew into the control, exactly as it shows it
+  // (a read-out's figure, a sign's whole caption).
+  const std::string& ShownText() const { return shownText_; }
+  void ShownText(std::string text);
+  bool CarriesText() const { return carriesText_; }
+  // The percentage a meter painted in the control's place shows, 0 to 100;
+  // -1 while none is.
+  int ShownValue() const { return shownValue_; }
+  void ShownValue(int percent);
+  // A painter hides the control and paints in its place (a 3-D caption, a
+  // meter, a frame): the control still stands for what the window shows there.
+  void PaintedInPlace();
+  bool Shown() const { return visible_ || paintedInPlace_; }
+
  protected:
   virtual void SizeChanged() {}
-  // Control members plus Left, Top, Width, Height, Visible and Move (not Refresh).
+  // What the control is named from when it has no name of its own.
+  virtual std::string OwnText() const { return shownText_; }
+  // Tells the form's listener, if one listens.
+  void NotifyAccessible(AccessibleChange change) const;
+  // Its own text changed: a control named from it has a new name.
+  void OwnTextChanged() const {
+    if (accessibleName_.empty()) NotifyAccessible(AccessibleChange::Name);
+  }
+  // Control members plus Left, Top, Width, Height, Visible, AccessibleName,
+  // AccessibleDescription and Move (not Refresh).
   template <typename T>
   static void AddVisualMembers(automation::InterfaceBuilder<T>& b);
 
@@ -120,6 +153,10 @@ class VisualControl : public Control {
   double left_ = 0, top_ = 0, width_ = 0, height_ = 0;
   int pixelLeft_ = 0, pixelTop_ = 0, pixelWidth_ = 0, pixelHeight_ = 0;
   bool visible_ = true;
+  bool paintedInPlace_ = false;
+  bool carriesText_ = false;
+  int shownValue_ = -1;
+  std::string accessibleName_, accessibleDescription_, shownText_;
 };
 
 }  // namespace platform

@@ -32,6 +32,10 @@ void VisualControl::AddVisualMembers(automation::InterfaceBuilder<T>& b) {
                 [](T& c, const Variant& v) { c.Height(v.ToDouble()); })
       .Property("Visible", VariantType::Boolean, [](T& c) { return Variant(c.Visible()); },
                 [](T& c, const Variant& v) { c.Visible(v.ToBool()); })
+      .Property("AccessibleName", VariantType::String, [](T& c) { return Variant(c.AccessibleName()); },
+                [](T& c, const Variant& v) { c.AccessibleName(v.ToString()); })
+      .Property("AccessibleDescription", VariantType::String, [](T& c) { return Variant(c.AccessibleDescription()); },
+                [](T& c, const Variant& v) { c.AccessibleDescription(v.ToString()); })
       .Method("Move",
               {{"Left", VariantType::Single},
                {"Top", VariantType::Single, true},

@@ -6,6 +6,7 @@
 
 #include "automation/AutomationError.h"
 #include "automation/InterfaceBuilder.h"
+#include "platform/forms/CommandButton.h"
 #include "platform/forms/Services.h"
 #include "platform/forms/Timer.h"
 #include "platform/forms/WindowHandle.h"
@@ -70,6 +71,7 @@ void Form::Move(double left, double top, double width, double height) {
     }
   }
   if ((resized || moved) && view_) view_->GeometryChanged();
+  if (resized) NotifyAccessible(nullptr, AccessibleChange::Controls);
   if (resized && loaded_ && onResize) onResize();
 }
 
@@ -89,8 +91,10 @@ void Form::UpdateClientArea() {
 }
 
 void Form::Caption(std::string text) {
+  const bool changed = text != caption_;
   caption_ = std::move(text);
   if (view_) view_->GeometryChanged();
+  if (changed) NotifyAccessible(nullptr, AccessibleChange::Name);
 }
 
 void Form::BorderStyle(std::int16_t style) {
@@ -181,6 +185,77 @@ void Form::Invalidate(int x, int y, int width, int height) {
 void Form::ViewMoved(double left, double top) {
   left_ = left;
   top_ = top;
+}
+
+std::vector<VisualControl*> Form::AccessibleControls() const {
+  struct Placed {
+    VisualControl* control;
+    int x, y, width, height;
+  };
+  std::vector<Placed> placed;
+  const int clientWidth = ClientPixelWidth(), clientHeight = ClientPixelHeight();
+  for (const auto& each : controls_) {
+    auto* control = dynamic_cast<VisualControl*>(each.get());
+    if (!control || control->Role() == AccessibleRole::None || !control->Shown()) continue;
+    Placed p{control, 0, 0, 0, 0};
+    control->ClientRect(p.x, p.y, p.width, p.height);
+    if (p.width <= 0 || p.height <= 0 || p.x >= clientWidth || p.y >= clientHeight || p.x + p.width <= 0 ||
+        p.y + p.height <= 0) {
+      continue;
+    }
+    placed.push_back(p);
+  }
+  // Rows: a control whose top lies above the middle of a row's first control
+  // belongs to that row, so captions a pixel or two apart read as one line.
+  std::stable_sort(placed.begin(), placed.end(), [](const Placed& a, const Placed& b) { return a.y < b.y; });
+  std::vector<VisualControl*> order;
+  order.reserve(placed.size());
+  for (auto row = placed.begin(); row != placed.end();) {
+    const int middle = row->y + row->height / 2;
+    auto end = std::find_if(row, placed.end(), [middle](const Placed& p) { return p.y >= middle; });
+    if (end == row) ++end;
+    std::stable_sort(row, end, [](const Placed& a, const Placed& b) { return a.x < b.x; });
+    for (auto it = row; it != end; ++it) order.push_back(it->control);
+    row = end;
+  }
+  return order;
+}
+
+bool Form::CanTakeFocus(const CommandButton& button) const {
+  return button.Visible() && button.Enabled() && &button.Holder() == static_cast<const Surface*>(this);
+}
+
+CommandButton* Form::FocusedButton() const {
+  if (focused_ && CanTakeFocus(*focused_)) return focused_;
+  for (const auto& each : controls_) {
+    auto* button = dynamic_cast<CommandButton*>(each.get());
+    if (button && CanTakeFocus(*button)) return button;
+  }
+  return nullptr;
+}
+
+void Form::FocusButton(CommandButton* button) {
+  CommandButton* before = FocusedButton();
+  focused_ = button;
+  CommandButton* now = FocusedButton();
+  if (now == before) return;
+  if (FocusMarked()) {
+    if (before) before->Refresh();
+    if (now) now->Refresh();
+  }
+  NotifyAccessible(now, AccessibleChange::Focus);
+}
+
+void Form::ShowFocusCues() {
+  if (focusCues_) return;
+  focusCues_ = true;
+  if (CommandButton* button = FocusedButton(); button && active_) button->Refresh();
+}
+
+void Form::Active(bool on) {
+  if (active_ == on) return;
+  active_ = on;
+  if (CommandButton* button = FocusedButton(); button && focusCues_) button->Refresh();
 }
 
 automation::InterfaceInfo Form::FormInterface(std::string className) {

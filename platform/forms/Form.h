@@ -18,6 +18,7 @@
 
 namespace platform {
 
+class CommandButton;
 class FormView;
 class Timer;
 
@@ -128,6 +129,32 @@ class Form : public automation::Object, public Surface {
   // The window manager moved the window (outer top-left, twips).
   void ViewMoved(double left, double top);
 
+  // Assistive technologies: the one listener told of every change they are
+  // shown (a desktop view serving one), or nullptr.
+  void Listen(AccessibleListener* listener) { listener_ = listener; }
+  AccessibleListener* Listener() const { return listener_; }
+  void NotifyAccessible(const VisualControl* control, AccessibleChange change) const {
+    if (listener_) listener_->AccessibleChanged(control, change);
+  }
+  // The controls they are offered, in reading order: those with a role that
+  // show in the client area (drawn, or painted over in their place), top to
+  // bottom and, along a row, left to right.
+  std::vector<VisualControl*> AccessibleControls() const;
+
+  // The keyboard's focus: a button the user moved it to, else the first that
+  // can take it (shown, enabled, on the form itself); nullptr for none.
+  CommandButton* FocusedButton() const;
+  void FocusButton(CommandButton* button);
+  bool CanTakeFocus(const CommandButton& button) const;
+  // Desktops hide the focus until a key is first used; from then on the
+  // focused button shows it while the window is the active one.
+  bool FocusCuesShown() const { return focusCues_; }
+  void ShowFocusCues();
+  bool Active() const { return active_; }
+  void Active(bool on);
+  // The button drawn with the focus rectangle, or nullptr.
+  const CommandButton* FocusMarked() const { return focusCues_ && active_ ? FocusedButton() : nullptr; }
+
  protected:
   static automation::InterfaceInfo FormInterface(std::string className);
   void ImageChanged() override { Invalidate(); }
@@ -150,6 +177,10 @@ class Form : public automation::Object, public Surface {
   std::vector<std::shared_ptr<Control>> controls_;
   std::vector<std::pair<std::string, Routine>> routines_;
   std::unique_ptr<FormView> view_;
+  AccessibleListener* listener_ = nullptr;
+  CommandButton* focused_ = nullptr;
+  bool focusCues_ = false;
+  bool active_ = false;
 };
 
 }  // namespace platform

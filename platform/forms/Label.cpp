@@ -16,8 +16,10 @@ Label::Label(Form& form, Surface& holder, std::string name, int index)
     : TextControl(form, holder, std::move(name), index) {}
 
 void Label::Caption(std::string text) {
+  const bool changed = text != caption_;
   caption_ = std::move(text);
   Fit();
+  if (changed) OwnTextChanged();
 }
 
 void Label::Alignment(std::int16_t alignment) {

@@ -14,6 +14,10 @@ class Label : public TextControl {
 
   const automation::InterfaceInfo& Interface() const override;
   Look Drawn() const override { return Look::Label; }
+  // A meter painted over the label makes it a progress bar.
+  AccessibleRole Role() const override {
+    return ShownValue() >= 0 ? AccessibleRole::ProgressBar : AccessibleRole::Label;
+  }
 
   const std::string& Caption() const { return caption_; }
   void Caption(std::string text);
@@ -36,6 +40,7 @@ class Label : public TextControl {
 
  protected:
   void FontChanged() override { Fit(); }
+  std::string OwnText() const override { return caption_; }
 
  private:
   void Fit();

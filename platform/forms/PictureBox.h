@@ -15,6 +15,8 @@ class PictureBox : public VisualControl, public Surface {
 
   const automation::InterfaceInfo& Interface() const override;
   Look Drawn() const override { return Look::PictureBox; }
+  // A box a read-out or a sign draws its text into is that text.
+  AccessibleRole Role() const override { return CarriesText() ? AccessibleRole::StaticText : AccessibleRole::Graphic; }
   automation::Object& SurfaceObject() override { return *this; }
   std::int64_t hWnd() const override { return hwnd_; }
   void Refresh() override { VisualControl::Refresh(); }
