@@ -17,7 +17,8 @@ constexpr std::int32_t kCancelSelected = 32755;
 }  // namespace
 
 CommonDialog::CommonDialog(Form& form, Surface& holder, std::string name, int index)
-    : Control(form, holder, std::move(name), index) {}
+    : Control(form, holder, std::move(name), index),
+      FontHolder(Font{"", 0.0, false, false, false, false}, SizeRule::Any) {}
 
 void CommonDialog::ShowColor() {
   Colour answer = colour_;
@@ -36,9 +37,9 @@ Colour CommonDialog::PickColour(Colour start) {
 }
 
 void CommonDialog::ShowFont() {
-  FontChoice choice{font_, colour_};
+  FontChoice choice{GetFont(), colour_};
   if (Services::Dialogs().ChooseFont(title_, flags_, choice)) {
-    font_ = choice.font;
+    SetFont(choice.font);
     if (flags_ & DialogFlags::kEffects) colour_ = choice.colour;
   } else if (cancelError_) {
     RaiseCancel();

@@ -6,8 +6,8 @@
 #include <string>
 
 #include "platform/forms/Control.h"
+#include "platform/forms/FontHolder.h"
 #include "platform/raster/Colour.h"
-#include "platform/raster/Font.h"
 
 namespace platform {
 
@@ -19,7 +19,9 @@ inline constexpr std::int32_t kEffects = 0x100;
 inline constexpr std::int32_t kForceFontExist = 0x10000;
 }  // namespace DialogFlags
 
-class CommonDialog : public Control {
+// The font members (FontHolder) are the dialog's own: no name and size 0
+// until a font is chosen, and any size is taken.
+class CommonDialog : public Control, public FontHolder {
  public:
   CommonDialog(Form& form, Surface& holder, std::string name, int index);
 
@@ -34,19 +36,6 @@ class CommonDialog : public Control {
   bool CancelError() const { return cancelError_; }
   void CancelError(bool on) { cancelError_ = on; }
 
-  const std::string& FontName() const { return font_.name; }
-  void FontName(std::string name) { font_.name = std::move(name); }
-  double FontSize() const { return font_.size; }
-  void FontSize(double points) { font_.size = points; }
-  bool FontBold() const { return font_.bold; }
-  void FontBold(bool on) { font_.bold = on; }
-  bool FontItalic() const { return font_.italic; }
-  void FontItalic(bool on) { font_.italic = on; }
-  bool FontUnderline() const { return font_.underline; }
-  void FontUnderline(bool on) { font_.underline = on; }
-  bool FontStrikethru() const { return font_.strikethru; }
-  void FontStrikethru(bool on) { font_.strikethru = on; }
-
   // Modal. With CancelError set a cancel raises 32755 ("Cancel was selected.").
   void ShowColor();
   void ShowFont();
@@ -60,8 +49,6 @@ class CommonDialog : public Control {
   Colour colour_ = 0;
   std::string title_;
   bool cancelError_ = false;
-  // The dialog's own font state: no name and size 0 until a font is chosen.
-  Font font_{"", 0.0, false, false, false, false};
 };
 
 }  // namespace platform

@@ -56,11 +56,6 @@ void Surface::DrawWidth(std::int16_t width) {
   drawWidth_ = width;
 }
 
-void Surface::FontSize(double points) {
-  if (!(points > 0 && points <= 2160)) Raise(kInvalidPropertyValue, "FontSize");
-  font_.size = points;
-}
-
 void Surface::BackColor(Colour colour) {
   backColour_ = colour;
   Repaint();
@@ -167,9 +162,9 @@ std::int64_t Surface::Point(double x, double y) const {
 
 void Surface::Print(std::string_view text) {
   TextEngine& engine = CurrentTextEngine();
-  const TextExtent extent = engine.Measure(font_, text);
+  const TextExtent extent = engine.Measure(GetFont(), text);
   const int px = PixelX(currentX_), py = PixelY(currentY_);
-  engine.Draw(image_, px, py, font_, text, ResolveColour(foreColour_), fontTransparent_, ResolveColour(backColour_));
+  engine.Draw(image_, px, py, GetFont(), text, ResolveColour(foreColour_), fontTransparent_, ResolveColour(backColour_));
   currentX_ = ScaleLeft();
   currentY_ += extent.height * kTwipsPerPixel / TwipsPerScaleUnit();
   // Slanted and overhanging glyphs may reach past the advance: a line's
@@ -182,11 +177,11 @@ void Surface::Print(std::string_view text) {
 }
 
 double Surface::TextWidth(std::string_view text) const {
-  return CurrentTextEngine().Measure(font_, text).width * kTwipsPerPixel / TwipsPerScaleUnit();
+  return CurrentTextEngine().Measure(GetFont(), text).width * kTwipsPerPixel / TwipsPerScaleUnit();
 }
 
 double Surface::TextHeight(std::string_view text) const {
-  return CurrentTextEngine().Measure(font_, text).height * kTwipsPerPixel / TwipsPerScaleUnit();
+  return CurrentTextEngine().Measure(GetFont(), text).height * kTwipsPerPixel / TwipsPerScaleUnit();
 }
 
 }  // namespace platform

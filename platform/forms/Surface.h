@@ -11,18 +11,18 @@
 #include <string_view>
 
 #include "automation/Object.h"
+#include "platform/forms/FontHolder.h"
 #include "platform/forms/StdPicture.h"
 #include "platform/forms/Units.h"
 #include "platform/raster/Colour.h"
 #include "platform/raster/DeviceContext.h"
-#include "platform/raster/Font.h"
 #include "platform/raster/Image.h"
 
 namespace platform {
 
 enum class LineStyle { Line, Box, FilledBox };
 
-class Surface {
+class Surface : public FontHolder {
  public:
   // A form's image is mostly its background, so a form keeps it sparse.
   explicit Surface(Image::Storage storage = Image::Storage::Dense);
@@ -65,20 +65,7 @@ class Surface {
 
   bool FontTransparent() const { return fontTransparent_; }
   void FontTransparent(bool on) { fontTransparent_ = on; }
-  const Font& GetFont() const { return font_; }
-  void SetFont(const Font& font) { font_ = font; }
-  const std::string& FontName() const { return font_.name; }
-  void FontName(std::string name) { font_.name = std::move(name); }
-  double FontSize() const { return font_.size; }
-  void FontSize(double points);  // above 0 and at most 2160, else 380
-  bool FontBold() const { return font_.bold; }
-  void FontBold(bool on) { font_.bold = on; }
-  bool FontItalic() const { return font_.italic; }
-  void FontItalic(bool on) { font_.italic = on; }
-  bool FontUnderline() const { return font_.underline; }
-  void FontUnderline(bool on) { font_.underline = on; }
-  bool FontStrikethru() const { return font_.strikethru; }
-  void FontStrikethru(bool on) { font_.strikethru = on; }
+  // The font members (GetFont, FontName, FontSize, ...) are FontHolder's.
 
   double CurrentX() const { return currentX_; }
   void CurrentX(double x) { currentX_ = x; }
@@ -145,7 +132,6 @@ class Surface {
   Colour foreColour_ = 0x80000012;
   Colour backColour_ = 0x8000000F;
   bool fontTransparent_ = true;
-  Font font_;
   double currentX_ = 0;
   double currentY_ = 0;
   PictureRef picture_;

@@ -2,8 +2,12 @@
 
 #include <functional>
 #include <memory>
+#include <string_view>
+#include <utility>
+#include <vector>
 
 #include "automation/AutomationError.h"
+#include "platform/forms/CommandButton.h"
 #include "platform/forms/CommonDialog.h"
 #include "platform/forms/Compose.h"
 #include "platform/forms/Form.h"
@@ -13,6 +17,7 @@
 #include "platform/forms/Recorders.h"
 #include "platform/forms/Timer.h"
 #include "platform/forms/WindowStacking.h"
+#include "platform/raster/TextEngine.h"
 #include "tests/support/ErrorOf.h"
 
 using automation::Variant;
@@ -153,6 +158,55 @@ TEST(Members, ByNameAndMissingMembers) {
   form->Call("dosomething", {Variant(std::int16_t{2})});
   EXPECT_EQ(calls, 2);
   EXPECT_EQ(ErrorOf([&] { form->Call("Missing"); }), 438);
+}
+
+// Surfaces, labels and buttons refuse a size outside (0, 2160] and keep the
+// one they had; the dialog holds whatever was chosen. A label or button
+// starts in its form's font, and an auto-sized label fits every font change.
+TEST(Fonts, SizesAreCheckedExceptTheDialogsAndALabelFitsEachChange) {
+  auto form = SmallForm();
+  form->FontName("Arial");
+  auto box = form->Add<PictureBox>("Picture1");
+  auto label = form->Add<Label>("Label1");
+  auto button = form->Add<CommandButton>("Command1");
+  auto dialog = form->Add<CommonDialog>("CommonDialog1");
+  EXPECT_EQ(label->FontName(), "Arial");
+  EXPECT_EQ(button->FontName(), "Arial");
+
+  const std::vector<std::pair<const char*, automation::Object*>> checked = {
+      {"form", form.get()}, {"picture box", box.get()}, {"label", label.get()}, {"button", button.get()}};
+  for (const auto& [name, object] : checked) {
+    SCOPED_TRACE(name);
+    for (const double refused : {0.0, -1.0, 2160.5}) {
+      EXPECT_EQ(ErrorOf([&] { object->Let("FontSize", Variant(refused)); }), 380) << refused;
+    }
+    EXPECT_DOUBLE_EQ(object->Get("FontSize").ToDouble(), 8.25);
+    object->Let("FontSize", Variant(2160.0));
+    EXPECT_DOUBLE_EQ(object->Get("FontSize").ToDouble(), 2160);
+  }
+  dialog->FontSize(0);
+  EXPECT_DOUBLE_EQ(dialog->FontSize(), 0);
+
+  // Ten pixels a character a point, so every font member's change shows.
+  struct Wide : TextEngine {
+    TextExtent Measure(const Font& font, std::string_view text) override {
+      const int size = static_cast<int>(font.size) + (font.bold ? 1 : 0) + (font.italic ? 2 : 0);
+      return {static_cast<int>(text.size()) * size * 10, 20};
+    }
+    void Draw(Image&, int, int, const Font&, std::string_view, Colour, bool, Colour) override {}
+  } wide;
+  TextEngine* const previous = InstallTextEngine(&wide);
+  label->Caption("ab");
+  label->AutoSize(true);
+  label->FontSize(2);
+  EXPECT_DOUBLE_EQ(label->WidthTwips(), 40 * 15);
+  label->FontBold(true);
+  EXPECT_DOUBLE_EQ(label->WidthTwips(), 60 * 15);
+  label->SetFont(Font{"Arial", 1, false, true, false, false});
+  EXPECT_DOUBLE_EQ(label->WidthTwips(), 60 * 15);
+  label->FontItalic(false);
+  EXPECT_DOUBLE_EQ(label->WidthTwips(), 20 * 15);
+  InstallTextEngine(previous);
 }
 
 TEST(Timer, FiresOnScheduleOnlyWithAPositiveInterval) {
