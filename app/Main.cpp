@@ -11,6 +11,7 @@
 #include "automation/InterfaceInfo.h"
 #include "automation/Rounding.h"
 #include "effects3d/C3D.h"
+#include "effects3d/MeterColour.h"
 #include "lcd/CLCD.h"
 #include "platform/forms/App.h"
 #include "platform/forms/Services.h"
@@ -242,7 +243,7 @@ void Main::RefreshMemory(bool startUp) {
     o3D->ForeColor(0);
     o3D->FontBold(true);
     o3D->FontSize(10);
-    const platform::Colour colour = MeterColour(load);
+    const platform::Colour colour = effects3d::MeterColour(load);
     if (o3D->FillColor() != colour) o3D->FillColor(colour);
     o3D->PercentMeter(Meter[j], static_cast<std::int16_t>(std::clamp<std::int64_t>(load, -32768, 32767)));
   }

@@ -4,8 +4,8 @@
 #include <QResizeEvent>
 #include <algorithm>
 
-#include "app/MemoryFigures.h"
 #include "effects3d/C3D.h"
+#include "effects3d/MeterColour.h"
 #include "platform/forms/Form.h"
 #include "platform/forms/Label.h"
 #include "platform/forms/PictureBox.h"
@@ -23,7 +23,7 @@ constexpr std::int16_t kFigurePoints = 10;
 
 MeterWidget::MeterWidget(QWidget* parent)
     : QWidget(parent), host_(std::make_unique<HostedBox>(*this, "frmMeterWidget", "picMeter")),
-      c3d_(std::make_unique<effects3d::C3D>()), fill_(ToQColor(app::kMeterGreen)) {
+      c3d_(std::make_unique<effects3d::C3D>()), fill_(ToQColor(effects3d::kMeterGreen)) {
   setAttribute(Qt::WA_OpaquePaintEvent);
   setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
   // The label only marks the meter's place: inside the outline the meter
@@ -86,7 +86,7 @@ void MeterWidget::setColourByLoad(bool on) {
 // Each painting starts from a clear box, so the meter shows only its
 // present settings whatever was painted before.
 void MeterWidget::repaintMeter() {
-  const platform::Colour colour = colourByLoad_ ? app::MeterColour(percent_) : FromQColor(fill_);
+  const platform::Colour colour = colourByLoad_ ? effects3d::MeterColour(percent_) : FromQColor(fill_);
   if (c3d_->FillColor() != colour) c3d_->FillColor(colour);
   platform::PictureBox& box = *host_->Box();
   box.Cls();

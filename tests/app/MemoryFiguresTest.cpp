@@ -16,7 +16,7 @@ TEST(MemoryFigures, TextsReadBackAsTheirLeadingNumber) {
   for (const Case& c : cases) EXPECT_EQ(app::ReadLeadingNumber(c.text), c.expected) << c.text;
 }
 
-TEST(MemoryFigures, LoadsRoundHalfToEvenAndPickTheirColour) {
+TEST(MemoryFigures, LoadsRoundHalfToEven) {
   // Exact halves go to the even neighbour, below (12.5, 62.5) or above (37.5, 87.5).
   struct Load {
     std::int64_t total, free, percent;
@@ -24,14 +24,6 @@ TEST(MemoryFigures, LoadsRoundHalfToEvenAndPickTheirColour) {
   const Load loads[] = {{8, 7, 12},         {8, 3, 62},  {8, 5, 38}, {8, 1, 88}, {16318464, 1000000, 94},
                         {0, 0, 0} /* no paging memory */, {25273036800, 24774828032, 2} /* beyond 32 bits */};
   for (const Load& l : loads) EXPECT_EQ(app::LoadPercent(l.total, l.free), l.percent) << l.total << " " << l.free;
-
-  struct Case {
-    std::int64_t load;
-    platform::Colour colour;
-  };
-  const Case cases[] = {{-3, app::kMeterGreen}, {70, app::kMeterGreen},  {71, app::kMeterYellow},
-                        {89, app::kMeterYellow}, {90, app::kMeterRed}, {100, app::kMeterRed}};
-  for (const Case& c : cases) EXPECT_EQ(app::MeterColour(c.load), c.colour) << c.load;
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 
 #include "Fixtures.h"
 #include "effects3d/C3D.h"
+#include "effects3d/MeterColour.h"
 
 using effects3d::C3D;
 using namespace fixtures;
@@ -151,6 +152,16 @@ TEST(PercentMeter, AHiddenLabelIsNotHiddenAgain) {
   label->Visible(true);
   c3d.PercentMeter(named, 20);
   EXPECT_EQ(std::count(named->log.begin(), named->log.end(), "Let Visible=0"), 1);
+}
+
+TEST(PercentMeter, ColourByLoadTurnsAbove70AndAt90) {
+  struct Case {
+    std::int64_t load;
+    Colour colour;
+  };
+  constexpr Colour kYellow = 0x0000FFFF;
+  const Case cases[] = {{-3, kGreen}, {70, kGreen}, {71, kYellow}, {89, kYellow}, {90, kRed}, {100, kRed}};
+  for (const Case& c : cases) EXPECT_EQ(effects3d::MeterColour(c.load), c.colour) << c.load;
 }
 
 }  // namespace
