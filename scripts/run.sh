@@ -10,4 +10,4 @@ cd "$(dirname "$0")/.."
 scripts/ensure-deps.sh run
 cmake -S . -B build/release -DCMAKE_BUILD_TYPE=Release -DTARNWICK_TESTS=OFF -DTARNWICK_BENCH=OFF >/dev/null
 cmake --build build/release --parallel "$(nproc)" --target tarnwick tarnwick-gallery tarnwick-sign tarnwick-widgets
-exec build/release/app/tarnwick "$@"
+exec build/release/programs/tarnwick "$@"

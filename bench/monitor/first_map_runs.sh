@@ -16,7 +16,7 @@ root=$(cd "$(dirname "$0")/../.." && pwd)
 build=$(cd "${1:?usage: $0 BUILD_DIR [ROUNDS] [OTHER_TARNWICK ...]}" && pwd)
 rounds=${2:-20}
 shift $(($# < 2 ? $# : 2))
-programs=("$build/app/tarnwick" "$@")
+programs=("$build/programs/tarnwick" "$@")
 
 "$root/scripts/ensure-deps.sh" xvfb libxcb1-dev
 for program in "${programs[@]}" "$build/bench/monitor/baseline_clock" "$build/bench/monitor/first_map"; do

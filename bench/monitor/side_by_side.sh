@@ -22,7 +22,7 @@ rounds=${ROUNDS:-2}
 only=${ONLY:-}
 
 "$root/scripts/ensure-deps.sh" xvfb x11-utils xdotool libxcb1-dev bc conky-std gkrellm xosview heaptrack
-for program in "$build/app/tarnwick" "$build/bench/monitor/baseline_clock" "$build/bench/monitor/first_map"; do
+for program in "$build/programs/tarnwick" "$build/bench/monitor/baseline_clock" "$build/bench/monitor/first_map"; do
   [ -x "$program" ] || { echo "missing $program: build $build with -DTARNWICK_BENCH=ON" >&2; exit 1; }
 done
 
@@ -89,8 +89,8 @@ start_program() {
   : >"$work/compact.ini"
   printf '[Tarnwick]\nHeight=4830\nWidth=5595\n' >"$work/full.ini"
   case $name in
-    "tarnwick compact") HOME=$work/home-tarnwick "$first" 30 "$build/app/tarnwick" --settings "$work/compact.ini" ;;
-    "tarnwick full") HOME=$work/home-tarnwick "$first" 30 "$build/app/tarnwick" --settings "$work/full.ini" ;;
+    "tarnwick compact") HOME=$work/home-tarnwick "$first" 30 "$build/programs/tarnwick" --settings "$work/compact.ini" ;;
+    "tarnwick full") HOME=$work/home-tarnwick "$first" 30 "$build/programs/tarnwick" --settings "$work/full.ini" ;;
     "bare Qt clock") HOME=$work/home-qtclock "$first" 30 "$build/bench/monitor/baseline_clock" ;;
     conky) HOME=$work/home-conky "$first" 30 conky -c "$work/home-conky/conky.conf" ;;
     gkrellm) HOME=$work/home-gkrellm "$first" 30 gkrellm ;;

@@ -49,8 +49,10 @@ function(tarnwick_sdk_component name)
   foreach(carried IN LISTS ARG_CARRIES)
     target_link_libraries(${target} INTERFACE tarnwick95_${carried})
   endforeach()
+  # In the tree a consumer reaches FROM's own headers (and, through the
+  # components it links, theirs), as the tree's own programs do.
   target_include_directories(${target} INTERFACE
-    $<BUILD_INTERFACE:${CMAKE_SOURCE_DIR}>
+    $<BUILD_INTERFACE:$<TARGET_PROPERTY:${ARG_FROM},INTERFACE_INCLUDE_DIRECTORIES>>
     $<INSTALL_INTERFACE:${TARNWICK_SDK_INCLUDEDIR}>)
 
   # Only the public API is exported: the helpers behind it, and the
