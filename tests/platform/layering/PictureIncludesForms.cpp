@@ -1,1 +1,0 @@
-#include "platform/forms/Form.h"
