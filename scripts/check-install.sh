@@ -101,18 +101,42 @@ for program in tarnwick tarnwick-sign tarnwick-gallery; do
   check "$program --help runs from the prefix" "$prefix/bin/$program" --help
 done
 
-# Each public header compiles on its own against the installed ones (the
-# member-table templates are the tails of Control.h and Surface.h).
+# Each installed header compiles on its own, in a one-line source outside the
+# tree and the prefix, against the installed headers alone: a header that
+# leans on one left out of the SDK, or on a header before it, fails here. Qt's
+# include path is given only to the headers that include Qt (themselves or
+# through another installed header). The tree's warnings are errors here too.
 include=$prefix/include/tarnwick
-qt_flags=$(pkg-config --cflags Qt6Widgets)
-compile_header() {
-  printf '#include "%s"\n' "$1" | g++ -std=c++20 -fsyntax-only -x c++ -I"$include" $qt_flags - 2>&1
+qt_flags=$(pkg-config --cflags Qt6Widgets | sed 's/\(^\| \)-I/\1-isystem /g')
+declare -A qt_of
+uses_qt() {  # uses_qt HEADER: whether HEADER includes Qt itself or through an installed header
+  local header=$1 included
+  [ -n "${qt_of[$header]:-}" ] && { [ "${qt_of[$header]}" = yes ]; return; }
+  qt_of[$header]=no  # a header reached again while it is being read adds nothing
+  if grep -q '^#include <Q' "$include/$header"; then
+    qt_of[$header]=yes
+  else
+    for included in $(sed -n 's/^#include "\(.*\)"$/\1/p' "$include/$header"); do
+      if [ -e "$include/$included" ] && uses_qt "$included"; then qt_of[$header]=yes; break; fi
+    done
+  fi
+  [ "${qt_of[$header]}" = yes ]
 }
+compile_header() {  # compile_header HEADER qt|plain: a source that includes only HEADER
+  local source=$work/headers/${1//\//_}.cpp flags=""
+  printf '#include "%s"\n' "$1" >"$source"
+  if [ "$2" = qt ]; then flags=$qt_flags; fi
+  g++ -std=c++20 -fsyntax-only -Wall -Wextra -Wpedantic -Wshadow -Wnon-virtual-dtor -Werror -I"$include" $flags \
+    "$source" || { echo "($1 does not compile alone)"; return 1; }
+}
+mkdir -p "$work/headers"
+while read -r header; do
+  if uses_qt "$header"; then echo "$header qt"; else echo "$header plain"; fi
+done < <(cd "$include" && find . -name "*.h" | sed 's|^\./||' | LC_ALL=C sort) >"$work/headers/list"
 export -f compile_header
-export include qt_flags
-check "every installed header stands alone" \
-  bash -c 'cd "$include" && find . -name "*.h" ! -name "*Members.h" | sed "s|^\./||" |
-    xargs -P "$(nproc)" -I{} bash -c "compile_header {}"'
+export work include qt_flags
+check "every installed header compiles alone against the installed headers" \
+  bash -c '[ -s "$work/headers/list" ] && xargs -P "$(nproc)" -L 1 bash -c '\''compile_header "$0" "$1"'\'' <"$work/headers/list"'
 
 # A client outside the tree: CMake's find_package, then pkg-config.
 cp -r examples/sdk "$work/client"

@@ -1,6 +1,9 @@
 #pragma once
+// The tail of Control.h: the member templates of the controls. Included first,
+// it brings its head (which then skips this file) and stands on its own.
 #include "automation/InterfaceBuilder.h"
 #include "automation/Variant.h"
+#include "platform/forms/Control.h"
 
 namespace platform {
 

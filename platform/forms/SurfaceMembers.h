@@ -1,8 +1,10 @@
 #pragma once
-// The members every drawing surface publishes by name.
+// The members every drawing surface publishes by name: the tail of Surface.h.
+// Included first, it brings its head (which then skips this file).
 #include "automation/InterfaceBuilder.h"
 #include "automation/Variant.h"
 #include "platform/forms/FontMembers.h"
+#include "platform/forms/Surface.h"
 
 namespace platform {
 
