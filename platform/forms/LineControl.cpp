@@ -1,5 +1,7 @@
 #include "platform/forms/LineControl.h"
 
+#include <cmath>
+
 #include "automation/AutomationError.h"
 #include "platform/forms/Form.h"
 
@@ -15,10 +17,17 @@ double LineControl::X1() const { return Holder().ToScale(x1_); }
 double LineControl::Y1() const { return Holder().ToScale(y1_); }
 double LineControl::X2() const { return Holder().ToScale(x2_); }
 double LineControl::Y2() const { return Holder().ToScale(y2_); }
-void LineControl::X1(double value) { x1_ = Holder().ToTwips(value); Changed(); }
-void LineControl::Y1(double value) { y1_ = Holder().ToTwips(value); Changed(); }
-void LineControl::X2(double value) { x2_ = Holder().ToTwips(value); Changed(); }
-void LineControl::Y2(double value) { y2_ = Holder().ToTwips(value); Changed(); }
+void LineControl::X1(double value) { x1_ = Twips(value, "X1"); Changed(); }
+void LineControl::Y1(double value) { y1_ = Twips(value, "Y1"); Changed(); }
+void LineControl::X2(double value) { x2_ = Twips(value, "X2"); Changed(); }
+void LineControl::Y2(double value) { y2_ = Twips(value, "Y2"); Changed(); }
+
+// An end that is not finite, in the holder's scale or once in twips, has no pixel.
+double LineControl::Twips(double value, const char* member) const {
+  const double twips = Holder().ToTwips(value);
+  if (!std::isfinite(twips)) automation::RuntimeError::Raise(automation::RuntimeError::kInvalidPropertyValue, member);
+  return twips;
+}
 
 void LineControl::BorderColor(Colour colour) {
   borderColour_ = colour;

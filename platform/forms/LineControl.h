@@ -38,6 +38,7 @@ class LineControl : public Control {
 
  private:
   void Changed();
+  double Twips(double value, const char* member) const;
 
   double x1_ = 0, y1_ = 0, x2_ = 0, y2_ = 0;
   Colour borderColour_ = 0x80000008;

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
+#include <initializer_list>
 
 #include "automation/AutomationError.h"
 #include "automation/Rounding.h"
@@ -22,19 +23,21 @@ int PixelsFromTwips(double twips) {
 }
 
 namespace {
-constexpr std::int32_t kOutOfMemory = 7;
-std::int64_t pixelBudget = INT64_MAX;
-std::int64_t pixelsInUse = 0;
 
-std::int64_t PixelsOf(const Image& image) { return std::int64_t{image.Width()} * image.Height(); }
+// A point that is not a number, or infinitely far, has no pixel.
+void RequireFinite(std::initializer_list<double> coordinates, const char* member) {
+  for (double coordinate : coordinates) {
+    if (!std::isfinite(coordinate)) Raise(kInvalidPropertyValue, member);
+  }
+}
+
 }  // namespace
 
-void Surface::PixelBudget(std::int64_t pixels) { pixelBudget = pixels; }
+void Surface::PixelBudget(std::int64_t pixels) { platform::PixelBudget::Limit(pixels); }
 
 Surface::Surface(Image::Storage storage) : image_(0, 0, 0, storage), hdc_(DeviceContexts::Register(&image_)) {}
 
 Surface::~Surface() {
-  pixelsInUse -= PixelsOf(image_);
   DeviceContexts::Unregister(hdc_);
 }
 
@@ -91,13 +94,7 @@ void Surface::ResizeImage(int width, int height) {
   height = std::max(height, 0);
   const int oldWidth = image_.Width(), oldHeight = image_.Height();
   if (width == oldWidth && height == oldHeight) return;
-  const std::int64_t inUse = pixelsInUse - PixelsOf(image_) + std::int64_t{width} * height;
-  if (inUse > pixelBudget) {
-    throw automation::AutomationError(kOutOfMemory, automation::kProductName,
-                                      "Out of memory (a picture of " + std::to_string(width) + " x " +
-                                          std::to_string(height) + " pixels is beyond what the surfaces may hold)");
-  }
-  pixelsInUse = inUse;
+  held_.Hold(width, height);
   image_.Resize(width, height, ResolveColour(backColour_));
   if (!picture_) return;
   const Image& source = picture_->GetImage();
@@ -118,7 +115,19 @@ int Surface::PixelY(double y) const {
   return static_cast<int>(std::clamp(pixels, -1.0e9, 1.0e9));
 }
 
+void Surface::CurrentX(double x) {
+  RequireFinite({x}, "CurrentX");
+  currentX_ = x;
+}
+
+void Surface::CurrentY(double y) {
+  RequireFinite({y}, "CurrentY");
+  currentY_ = y;
+}
+
+// The end point of a Step form is a sum, which may overflow to infinity.
 void Surface::DrawShape(double x1, double y1, double x2, double y2, Colour colour, LineStyle style) {
+  RequireFinite({x1, y1, x2, y2}, "Line");
   const Colour rgb = ResolveColour(colour);
   const int px1 = PixelX(x1), py1 = PixelY(y1), px2 = PixelX(x2), py2 = PixelY(y2);
   switch (style) {
@@ -147,6 +156,7 @@ void Surface::LineStep(double dx, double dy, Colour colour, LineStyle style) {
 }
 
 void Surface::PSet(double x, double y, Colour colour) {
+  RequireFinite({x, y}, "PSet");
   const int px = PixelX(x), py = PixelY(y);
   image_.SetPixel(px, py, ResolveColour(colour));
   currentX_ = x;
@@ -155,6 +165,7 @@ void Surface::PSet(double x, double y, Colour colour) {
 }
 
 std::int64_t Surface::Point(double x, double y) const {
+  RequireFinite({x, y}, "Point");
   const int px = PixelX(x), py = PixelY(y);
   if (!image_.Contains(px, py)) return -1;
   return image_.Pixel(px, py);

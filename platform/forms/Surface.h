@@ -12,6 +12,7 @@
 
 #include "automation/Object.h"
 #include "platform/forms/FontHolder.h"
+#include "platform/forms/PixelBudget.h"
 #include "platform/forms/StdPicture.h"
 #include "platform/forms/Units.h"
 #include "platform/raster/Colour.h"
@@ -67,10 +68,11 @@ class Surface : public FontHolder {
   void FontTransparent(bool on) { fontTransparent_ = on; }
   // The font members (GetFont, FontName, FontSize, ...) are FontHolder's.
 
+  // A coordinate that is not finite (here and in every drawing method) raises 380.
   double CurrentX() const { return currentX_; }
-  void CurrentX(double x) { currentX_ = x; }
+  void CurrentX(double x);
   double CurrentY() const { return currentY_; }
-  void CurrentY(double y) { currentY_ = y; }
+  void CurrentY(double y);
 
   // The three Line forms: (x1, y1)-(x2, y2); (x1, y1)-Step(dx, dy); and
   // -Step(dx, dy) from the current point. A filled box is LineBy(...,
@@ -98,10 +100,10 @@ class Surface : public FontHolder {
   const Image& PersistentImage() const { return image_; }
   Image& PersistentImage() { return image_; }
 
-  // The pixels all surfaces' images may hold together; a resize that would
-  // pass it raises 7 (Out of memory) and leaves the image as it was. A host
-  // that lets others make surfaces (the automation server) sets one; by
-  // default there is none.
+  // The pixels all pictures may hold together (platform::PixelBudget); a
+  // resize that would pass it raises 7 (Out of memory) and leaves the image
+  // as it was. A host that lets others make surfaces (the automation server)
+  // sets one; by default there is none.
   static void PixelBudget(std::int64_t pixels);
 
   // Whole pixels of the surface for a point in its scale.
@@ -124,6 +126,7 @@ class Surface : public FontHolder {
   void DrawShape(double x1, double y1, double x2, double y2, Colour colour, LineStyle style);
 
   Image image_;
+  platform::PixelBudget held_;
   HDC hdc_ = 0;
   platform::ScaleMode scaleMode_ = platform::ScaleMode::Twips;
   bool autoRedraw_ = false;

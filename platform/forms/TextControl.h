@@ -4,6 +4,7 @@
 
 #include "platform/forms/Control.h"
 #include "platform/forms/FontHolder.h"
+#include "platform/forms/PixelBudget.h"
 
 namespace platform {
 
@@ -15,6 +16,12 @@ class TextControl : public VisualControl, public FontHolder {
  protected:
   // Any font member's change is drawn.
   void FontChanged() override { Refresh(); }
+  // A form draws the control in a picture of its whole size, so the size
+  // counts against the pixel budget like a surface's image.
+  void SizeChanged() override { cell_.Hold(PixelWidth(), PixelHeight()); }
+
+ private:
+  PixelBudget cell_;
 };
 
 }  // namespace platform

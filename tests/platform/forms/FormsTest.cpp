@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <limits>
 #include <memory>
 #include <string_view>
 #include <utility>
@@ -14,6 +15,7 @@
 #include "platform/forms/Label.h"
 #include "platform/forms/LineControl.h"
 #include "platform/forms/PictureBox.h"
+#include "platform/forms/PixelBudget.h"
 #include "platform/forms/Recorders.h"
 #include "platform/forms/Timer.h"
 #include "platform/forms/WindowStacking.h"
@@ -130,6 +132,79 @@ TEST(Surface, LineFormsCoverBothEndsAndMoveTheCurrentPoint) {
   form->Line(0, 1500 - 15, 150, 1500 - 15, red);
   form->ScaleMode(ScaleMode::Pixels);
   EXPECT_EQ(form->Point(10, 99), red);
+}
+
+// A coordinate that is not finite has no pixel: it is refused before
+// anything is drawn or the current point moves.
+TEST(Surface, ACoordinateThatIsNotFiniteIsRefusedWithNothingDrawn) {
+  auto form = SmallForm();
+  form->ScaleMode(ScaleMode::Pixels);
+  form->BackColor(0);
+  form->CurrentX(5);
+  form->CurrentY(6);
+  auto line = form->Add<LineControl>("Line1");
+  const double nan = std::numeric_limits<double>::quiet_NaN();
+  const double inf = std::numeric_limits<double>::infinity();
+  const Colour red = Rgb(255, 0, 0);
+  const std::pair<const char*, std::function<void()>> calls[] = {
+      {"Line from NaN", [&] { form->Line(nan, 1, 3, 3, red); }},
+      {"Line to infinity", [&] { form->Line(1, 1, 3, -inf, red, LineStyle::FilledBox); }},
+      {"a Step past the largest number", [&] { form->LineBy(1e308, 1, 1e308, 0, red); }},
+      {"a Step of NaN", [&] { form->LineStep(nan, 0, red); }},
+      {"PSet", [&] { form->PSet(2, nan, red); }},
+      {"Point", [&] { form->Point(inf, 2); }},
+      {"CurrentX", [&] { form->CurrentX(nan); }},
+      {"CurrentY", [&] { form->CurrentY(-inf); }},
+      {"a Line control's end", [&] { line->X2(nan); }},
+      {"a Line control's end in twips", [&] { form->ScaleMode(ScaleMode::Inches); line->Y1(1e306); }},
+  };
+  for (const auto& [what, call] : calls) {
+    EXPECT_EQ(ErrorOf(call), 380) << what;
+  }
+  form->ScaleMode(ScaleMode::Pixels);
+  EXPECT_DOUBLE_EQ(form->CurrentX(), 5);
+  EXPECT_DOUBLE_EQ(form->CurrentY(), 6);
+  const Image shown = ComposeForm(*form);
+  for (int y = 0; y < shown.Height(); ++y)
+    for (int x = 0; x < shown.Width(); ++x) ASSERT_EQ(shown.Pixel(x, y), 0u) << x << ", " << y;
+}
+
+// Labels and buttons are drawn in a picture of their whole size, so their
+// sizes count with the surfaces' images; a size past the budget is refused
+// and leaves the control as it was.
+TEST(PixelBudget, EveryPictureCountsAndARefusedSizeLeavesTheOldOne) {
+  struct Unlimited {
+    ~Unlimited() { PixelBudget::Limit(INT64_MAX); }
+  } restore;
+  auto form = SmallForm();  // 20,000 pixels
+  PixelBudget::Limit(20000 + 3 * 2500);
+  auto label = form->Add<Label>("Label1");
+  auto button = form->Add<CommandButton>("Command1");
+  auto box = form->Add<PictureBox>("Picture1");
+  box->BorderStyle(0);
+  for (VisualControl* control : {static_cast<VisualControl*>(label.get()), static_cast<VisualControl*>(button.get()),
+                                 static_cast<VisualControl*>(box.get())}) {
+    control->Move(0, 0, 50 * 15, 50 * 15);
+  }
+  for (VisualControl* control : {static_cast<VisualControl*>(label.get()), static_cast<VisualControl*>(button.get()),
+                                 static_cast<VisualControl*>(box.get())}) {
+    EXPECT_EQ(ErrorOf([&] { control->Move(0, 0, 51 * 15, 50 * 15); }), 7) << control->Name();
+    EXPECT_EQ(control->PixelWidth(), 50) << control->Name();
+  }
+  EXPECT_EQ(ErrorOf([&] { form->Move(0, 0, 201 * 15, 100 * 15); }), 7);
+  EXPECT_EQ(ErrorOf([&] {
+    auto more = std::make_shared<Form>("frmMore");
+    more->BorderStyle(FormBorder::kNone);
+    more->Move(0, 0, 15, 15);
+  }),
+            7);
+  // What a control lets go of is free for another.
+  label->Move(0, 0, 0, 0);
+  box->Move(0, 0, 50 * 15, 100 * 15);
+  button.reset();
+  form.reset();
+  auto next = SmallForm();
+  EXPECT_EQ(next->ClientPixelWidth(), 200);
 }
 
 TEST(Members, ByNameAndMissingMembers) {
