@@ -4,6 +4,7 @@
 #include <QByteArray>
 #include <QCoreApplication>
 #include <QGuiApplication>
+#include <QInputDevice>
 #include <QString>
 #include <fontconfig/fontconfig.h>
 #include <pthread.h>
@@ -111,6 +112,11 @@ void EnsureGuiApplication() {
   // cost less sent over the connection. A value in the environment is left as
   // it is.
   if (!qEnvironmentVariableIsSet("QT_XCB_NO_MITSHM")) qputenv("QT_XCB_NO_MITSHM", QByteArrayLiteral("1"));
+  // The toolkit's list of input devices is made now, so that it is destroyed
+  // after the application: on a platform that registers no pointer
+  // (offscreen), entering a window makes one as a child of the application,
+  // and that one leaves the list as the application goes at exit.
+  static_cast<void>(QInputDevice::devices());
   {
     const FontConfigLoad fonts;
     static QApplication application(argc, argv);

@@ -61,6 +61,11 @@ TEST_F(BusStartup, SigtermEndsTheServerWithZero) {
   // A shown form has a window, which must go before the application does.
   const QString form = CreateForm(bus.Client(), true);
   Value(bus.Client(), form, QStringLiteral("org.tarnwick.Tarnwick95.Form"), QStringLiteral("Show"));
+  // One at the corner, under the pointer: its window is entered as it shows.
+  const QString corner = CreateForm(bus.Client(), true);
+  Value(bus.Client(), corner, QStringLiteral("org.tarnwick.Tarnwick95.Form"), QStringLiteral("Move"), {0.0, 0.0});
+  Value(bus.Client(), corner, QStringLiteral("org.tarnwick.Tarnwick95.Form"), QStringLiteral("Show"));
+  QThread::msleep(200);
   bus.Server().terminate();
   ASSERT_TRUE(bus.Server().waitForFinished(20000));
   EXPECT_EQ(bus.Server().exitStatus(), QProcess::NormalExit);
