@@ -3,6 +3,7 @@
 #include <QColor>
 #include <initializer_list>
 #include <span>
+#include <string>
 
 #include "WidgetFixture.h"
 #include "automation/Variant.h"
@@ -22,6 +23,7 @@ namespace {
 using platform::Rgb;
 
 struct LcdCase {
+  const char* name;
   const char* caption;
   lcd::AutoSizeMode mode;
   lcd::Alignment alignment;
@@ -55,12 +57,13 @@ TEST_P(LcdRendering, GrabEqualsTheReadoutOnABoxOfTheSameSize) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Settings, LcdRendering,
-                         ::testing::Values(LcdCase{"12:34", lcd::AutoSizeMode::LcdFitsContainer, lcd::Alignment::Centred,
+                         ::testing::Values(LcdCase{"ClockCentred", "12:34", lcd::AutoSizeMode::LcdFitsContainer, lcd::Alignment::Centred,
                                                    false, 200, 50},
-                                           LcdCase{"1048576", lcd::AutoSizeMode::LcdFitsContainer,
+                                           LcdCase{"FigureRightUnlit", "1048576", lcd::AutoSizeMode::LcdFitsContainer,
                                                    lcd::Alignment::Right, true, 150, 31},
-                                           LcdCase{"-7.5", lcd::AutoSizeMode::KeepSizes, lcd::Alignment::Left, true,
-                                                   120, 40}));
+                                           LcdCase{"NegativeKeptLeft", "-7.5", lcd::AutoSizeMode::KeepSizes, lcd::Alignment::Left, true,
+                                                   120, 40}),
+                         [](const auto& row) { return std::string(row.param.name); });
 
 // At its size hint the read-out fills the widget exactly: centred it shows
 // what it shows aligned left, and two pixels more move it; its height is the
@@ -83,6 +86,7 @@ TEST_F(WidgetTest, LcdSizeHintFitsTheCaptionExactly) {
 }
 
 struct SignCase {
+  const char* name;
   std::int16_t effect;
   bool grid;
   tarnwick::SignWidget::Border border;
@@ -127,12 +131,14 @@ TEST_P(SignRendering, GrabEqualsTheDisplayOnABoxOfTheSameSize) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Settings, SignRendering,
-                         ::testing::Values(SignCase{1, true, tarnwick::SignWidget::Border::None, 0},
-                                           SignCase{1, false, tarnwick::SignWidget::Border::Sunken, 0},
-                                           SignCase{0, true, tarnwick::SignWidget::Border::Flat, 25},
-                                           SignCase{0, true, tarnwick::SignWidget::Border::None, 60}));
+                         ::testing::Values(SignCase{"StaticGrid", 1, true, tarnwick::SignWidget::Border::None, 0},
+                                           SignCase{"StaticSunkenNoGrid", 1, false, tarnwick::SignWidget::Border::Sunken, 0},
+                                           SignCase{"ScrolledFlat", 0, true, tarnwick::SignWidget::Border::Flat, 25},
+                                           SignCase{"ScrolledFarther", 0, true, tarnwick::SignWidget::Border::None, 60}),
+                         [](const auto& row) { return std::string(row.param.name); });
 
 struct MeterCase {
+  const char* name;
   int percent;
   bool segmented;
   bool showPercent;
@@ -169,11 +175,12 @@ TEST_P(MeterRendering, GrabEqualsTheMeterPaintedOnABoxOfTheSameSize) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Settings, MeterRendering,
-                         ::testing::Values(MeterCase{45, true, true, false, 160, 21},
-                                           MeterCase{100, false, true, false, 200, 30},
-                                           MeterCase{95, true, false, true, 120, 19},
-                                           MeterCase{80, true, true, true, 160, 21},
-                                           MeterCase{0, false, true, true, 90, 15}));
+                         ::testing::Values(MeterCase{"Segmented", 45, true, true, false, 160, 21},
+                                           MeterCase{"SolidFull", 100, false, true, false, 200, 30},
+                                           MeterCase{"ByLoadRedWithoutFigure", 95, true, false, true, 120, 19},
+                                           MeterCase{"ByLoadYellow", 80, true, true, true, 160, 21},
+                                           MeterCase{"Empty", 0, false, true, true, 90, 15}),
+                         [](const auto& row) { return std::string(row.param.name); });
 
 // Lowering the figure clears what the higher one drew.
 TEST_F(WidgetTest, MeterGoingDownShowsOnlyTheLowerBar) {
