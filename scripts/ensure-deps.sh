@@ -1,9 +1,11 @@
 #!/usr/bin/env bash
 # Installs the Debian packages a task needs, if any are missing.
-# Usage: scripts/ensure-deps.sh [run|test|package] [extra-package ...]
+# Usage: scripts/ensure-deps.sh [--list] [run|test|package] [extra-package ...]
 #   run      building and running the programs
 #   test     that, and the tests and benchmarks with the tools they drive
 #   package  building and checking the Debian packages
+#   --list   prints the set on one line and installs nothing (the README
+#            points here rather than keep a copy of the lists)
 set -euo pipefail
 
 # fontconfig's headers: its configuration is loaded beside the toolkit's start.
@@ -15,12 +17,13 @@ run_packages=(cmake g++ make pkg-config qt6-base-dev zlib1g-dev libxcb1-dev libf
 # wmctrl and xprop (x11-utils); the save's fault tests fail its system calls
 # through strace.
 # The bus tests start a private dbus-daemon and drive the server from
-# Python clients too (python3-dbus, with GLib's main loop for signals).
+# Python clients too (python3-dbus, with GLib's main loop for signals) and
+# from the shell (gdbus, libglib2.0-bin).
 # The kilobyte form's test builds a German locale in a temporary folder from
 # the locale sources (locales). The widgets' Designer plug-in is built and
 # loaded with Designer's development files (qt6-tools-dev).
 test_packages=("${run_packages[@]}" libgtest-dev libgmock-dev libbenchmark-dev libwebpdemux2
-  xvfb xdotool openbox wmctrl x11-utils strace dbus-daemon dbus-bin python3-dbus python3-gi locales
+  xvfb xdotool openbox wmctrl x11-utils strace dbus-daemon dbus-bin libglib2.0-bin python3-dbus python3-gi locales
   qt6-tools-dev)
 
 # The Debian packages' build (debian/control's Build-Depends) and its checks:
@@ -28,6 +31,11 @@ test_packages=("${run_packages[@]}" libgtest-dev libgmock-dev libbenchmark-dev l
 package_packages=("${run_packages[@]}" qt6-tools-dev dpkg-dev debhelper lintian appstream desktop-file-utils
   man-db dbus-daemon libglib2.0-bin)
 
+list=false
+if [ "${1:-}" = --list ]; then
+  list=true
+  shift
+fi
 # Without run, test or package first, every argument is an extra package of the test set.
 packages=("${test_packages[@]}")
 case "${1:-}" in
@@ -36,6 +44,10 @@ case "${1:-}" in
   test) shift ;;
 esac
 packages+=("$@")
+if $list; then
+  echo "${packages[*]}"
+  exit 0
+fi
 
 missing=()
 for p in "${packages[@]}"; do

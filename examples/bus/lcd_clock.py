@@ -5,9 +5,10 @@ script ends when the sign reports that it has finished, with the signal
 DorvelElectronicDisplay_Finished. Objects are created with keep=False, so
 they go when this script ends.
 
-Usage: lcd_clock.py [--message TEXT] [--picture FILE.png]
+Usage: lcd_clock.py [--message TEXT] [--interval MS] [--picture FILE.png] [--timeout SECONDS]
 """
 import argparse
+import sys
 import time
 
 import dbus
@@ -22,7 +23,10 @@ def main():
     parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
     parser.add_argument("--message", default="Tarnwick 95 on the bus")
     parser.add_argument("--picture", help="save the window as a picture when the sign has finished")
-    parser.add_argument("--timeout", type=float, default=60, help="give up after this many seconds")
+    # A new sign steps every millisecond, too fast to read.
+    parser.add_argument("--interval", type=int, default=30, help="milliseconds between scroll steps (default 30)")
+    parser.add_argument("--timeout", type=float, default=60,
+                        help="give up, with status 1, after this many seconds (default 60)")
     options = parser.parse_args()
 
     dbus.mainloop.glib.DBusGMainLoop(set_as_default=True)
@@ -63,8 +67,10 @@ def main():
     set_sign("Container", dbus.ObjectPath(sign_box))
     set_sign("NotifyWhenFinished", True)
     set_sign("NotifyDelay", dbus.Int16(1))
+    set_sign("Interval", dbus.Int16(options.interval))
 
     loop = GLib.MainLoop()
+    outcome = {"status": 1}
 
     def tick():
         set_clock("Caption", time.strftime("%H:%M:%S"))
@@ -74,6 +80,7 @@ def main():
         print("the sign has finished:", display)
         if options.picture:
             dbus.Interface(obj(form), PREFIX + "Surface").SavePicture(options.picture)
+        outcome["status"] = 0
         loop.quit()
 
     def error(number, source, description):
@@ -84,11 +91,16 @@ def main():
     bus.add_signal_receiver(error, "AutomationError", PREFIX + "Dispatch", SERVICE, sign)
     tick()
     GLib.timeout_add(1000, tick)
-    GLib.timeout_add(int(options.timeout * 1000), loop.quit)
+    def give_up():
+        print("the sign has not finished after %g s" % options.timeout, file=sys.stderr)
+        loop.quit()
+
+    GLib.timeout_add(int(options.timeout * 1000), give_up)
     dbus.Interface(obj(form), PREFIX + "Form").Show()
     set_sign("Caption", options.message)
     loop.run()
+    return outcome["status"]
 
 
 if __name__ == "__main__":
-    main()
+    sys.exit(main())
