@@ -526,9 +526,15 @@ const ExportedObject& BusServer::Export(ObjectRef object, ExportKind kind, const
   return objects_.Add(std::move(object), kind, owner.toStdString(), keep, formPath);
 }
 
+// A path is only ever handed to a connection that may use it: another
+// connection's object, and one whose maker has let it go (a kept object may
+// still hold it), read as Nothing.
 QString BusServer::PathFor(const ObjectRef& object, const QString& caller) {
   if (!object) return QStringLiteral("/");
-  if (const std::string known = objects_.PathOf(object.get()); !known.empty()) return Text(known);
+  if (const ExportedObject* known = objects_.EntryOf(object.get())) {
+    return ExportedObjects::VisibleTo(*known, caller.toStdString()) ? Text(known->path) : QStringLiteral("/");
+  }
+  if (objects_.WasReleased(object.get())) return QStringLiteral("/");
   return Text(Export(object, ExportKind::Returned, caller, false).path);
 }
 

@@ -56,9 +56,17 @@ const ExportedObject* ExportedObjects::FindObject(const automation::Object* obje
   return it == byObject_.end() ? nullptr : Find(it->second);
 }
 
-std::string ExportedObjects::PathOf(const automation::Object* object) const {
+const ExportedObject* ExportedObjects::EntryOf(const automation::Object* object) const {
   auto it = byObject_.find(object);
-  return it == byObject_.end() ? std::string() : it->second;
+  if (it == byObject_.end()) return nullptr;
+  auto entry = byPath_.find(it->second);
+  return entry == byPath_.end() ? nullptr : &entry->second;
+}
+
+bool ExportedObjects::WasReleased(const automation::Object* object) const {
+  auto it = released_.find(object);
+  // An object that has gone may have left its address to a new one.
+  return it != released_.end() && it->second.lock().get() == object;
 }
 
 bool ExportedObjects::VisibleTo(const ExportedObject& entry, std::string_view caller) {
@@ -91,11 +99,19 @@ void ExportedObjects::Erase(const std::string& path, std::vector<ExportedObject>
   if (it == byPath_.end()) return;
   auto byObject = byObject_.find(it->second.object.get());
   if (byObject != byObject_.end() && byObject->second == path) byObject_.erase(byObject);
+  if (it->second.kind != ExportKind::Returned) released_[it->second.object.get()] = it->second.object;
   out.push_back(std::move(it->second));
   byPath_.erase(it);
 }
 
+void ExportedObjects::ForgetGone() {
+  for (auto it = released_.begin(); it != released_.end();) {
+    it = it->second.expired() ? released_.erase(it) : std::next(it);
+  }
+}
+
 std::vector<ExportedObject> ExportedObjects::Release(std::string_view path) {
+  ForgetGone();
   std::vector<ExportedObject> out;
   auto it = byPath_.find(path);
   if (it == byPath_.end()) return out;

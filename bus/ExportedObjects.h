@@ -8,6 +8,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <map>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -40,8 +41,11 @@ class ExportedObjects {
   // nullptr for an unknown or released path.
   const ExportedObject* Find(std::string_view path) const;
   const ExportedObject* FindObject(const automation::Object* object) const;
-  // The path of an object in the table, a released one too; empty if none.
-  std::string PathOf(const automation::Object* object) const;
+  // The entry of an object in the table, a released control too; nullptr if none.
+  const ExportedObject* EntryOf(const automation::Object* object) const;
+  // True for an object a connection made (not one only handed out) that has
+  // left the table and still lives, held by some other object.
+  bool WasReleased(const automation::Object* object) const;
   static bool VisibleTo(const ExportedObject& entry, std::string_view caller);
   std::vector<const ExportedObject*> VisibleList(std::string_view caller) const;
   // The next path segments below `path` that lead to objects the caller sees.
@@ -58,11 +62,14 @@ class ExportedObjects {
 
  private:
   void Erase(const std::string& path, std::vector<ExportedObject>& out);
+  // Drops the released objects that have gone since.
+  void ForgetGone();
 
   std::size_t limit_;
   std::uint64_t next_ = 1;
   std::map<std::string, ExportedObject, std::less<>> byPath_;
   std::unordered_map<const automation::Object*, std::string> byObject_;
+  std::unordered_map<const automation::Object*, std::weak_ptr<automation::Object>> released_;
 };
 
 }  // namespace bus

@@ -67,7 +67,8 @@ TEST_F(BusLifetime, AConnectionSeesItsOwnAndTheKeptObjectsAndTheOthersGoWithThei
 }
 
 // A released control still held by its form, read back from a kept
-// object's reference, must not come back on the bus under a new path.
+// object's reference, must not come back on the bus under a new path; the
+// connection that made it reads its old path, any other Nothing.
 TEST_F(BusLifetime, AReleasedControlReadBackFromAKeptObjectStaysOffTheBus) {
   QDBusConnection& second = bus.Client();
   QDBusConnection first = bus.Connect(QStringLiteral("first"));
@@ -79,12 +80,11 @@ TEST_F(BusLifetime, AReleasedControlReadBackFromAKeptObjectStaysOffTheBus) {
             QDBusMessage::ReplyMessage);
   Value(first, box, kDispatch, QStringLiteral("Release"));
 
-  for (QDBusConnection* reader : {&second, &first}) {
-    const QString handed = PathOf(GetProperty(*reader, kept, QStringLiteral("_C3D"), QStringLiteral("Container")));
-    EXPECT_EQ(handed, box);
-    EXPECT_EQ(Call(*reader, handed, QStringLiteral("org.tarnwick.Tarnwick95.Surface"), QStringLiteral("Image")).errorName(),
-              QStringLiteral("org.freedesktop.DBus.Error.UnknownObject"));
-  }
+  EXPECT_EQ(PathOf(GetProperty(second, kept, QStringLiteral("_C3D"), QStringLiteral("Container"))), QStringLiteral("/"));
+  const QString handed = PathOf(GetProperty(first, kept, QStringLiteral("_C3D"), QStringLiteral("Container")));
+  EXPECT_EQ(handed, box);
+  EXPECT_EQ(Call(first, handed, QStringLiteral("org.tarnwick.Tarnwick95.Surface"), QStringLiteral("Image")).errorName(),
+            QStringLiteral("org.freedesktop.DBus.Error.UnknownObject"));
 }
 
 TEST_F(BusLifetime, ReleaseTakesAnObjectOffTheBusAndAFormTakesItsControls) {
