@@ -66,7 +66,13 @@ inline constexpr std::size_t kMaxRecordings = 16;
 // default) by dropping the connection that sent it, so a larger surface is
 // read with SavePicture.
 inline constexpr std::int64_t kMaxImageBytes = 16 * 1024 * 1024;
-// All pictures of all surfaces together: 64 M pixels, 256 MB.
+// What one connection may leave unread of what the server sent it, far
+// below what a bus daemon queues for one client (1 GB on a desktop's session
+// bus, 127 MiB by the daemon's own defaults) and four of the largest Image()
+// replies.
+inline constexpr std::int64_t kMaxUnreadBytes = 64 * 1024 * 1024;
+// All pictures together (surfaces, the cells of labels and buttons,
+// recordings' frames): 64 M pixels, 256 MB.
 inline constexpr std::int64_t kMaxSurfacePixels = 64 * 1024 * 1024;
 
 }  // namespace bus

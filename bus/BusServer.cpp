@@ -8,6 +8,7 @@
 #include <QStringList>
 #include <QTimer>
 #include <exception>
+#include <new>
 #include <iostream>
 #include <stdexcept>
 #include <vector>
@@ -79,6 +80,14 @@ void RequireSignature(const QDBusMessage& message, const char* signature) {
   }
 }
 
+// A name past the string cap is refused without being repeated: the error
+// would carry it whole.
+void RequireName(const QString& name, const char* what) {
+  if (static_cast<std::size_t>(name.size()) > kMaxStringBytes ||
+      static_cast<std::size_t>(name.toUtf8().size()) > kMaxStringBytes)
+    Fail(kInvalidArgs, QStringLiteral("the %1 name is longer than %2 bytes").arg(QLatin1String(what)).arg(kMaxStringBytes));
+}
+
 std::optional<MemberKind> KindFrom(const QString& kind) {
   if (kind == QLatin1String("method")) return MemberKind::Method;
   if (kind == QLatin1String("get")) return MemberKind::PropertyGet;
@@ -109,7 +118,9 @@ platform::Image ShownImage(const ExportedObject& entry) {
 BusServer::BusServer(QDBusConnection connection, std::size_t objectLimit)
     : connection_(connection),
       objects_(objectLimit),
-      admission_(std::move(connection), [this](const QDBusMessage& message) { Serve(message); }),
+      admission_(connection, [this](const QDBusMessage& message) { Serve(message); }),
+      unread_(std::move(connection), kMaxUnreadBytes,
+              [this](const QString& name, std::int64_t unread) { Drop(name, unread); }),
       recordings_([this](const std::string& path) -> std::optional<platform::Image> {
         const ExportedObject* entry = objects_.Find(path);
         if (!entry) return std::nullopt;
@@ -168,13 +179,20 @@ QString BusServer::introspect(const QString& path) const { return IntrospectionO
 
 bool BusServer::handleMessage(const QDBusMessage& message, const QDBusConnection&) {
   if (message.type() != QDBusMessage::MethodCallMessage) return true;
-  admission_.Admit(message);
+  // Nothing may leave through the bus library: a failure here (memory for
+  // a reply, say) costs this call its answer and no more.
+  try {
+    admission_.Admit(message);
+  } catch (const std::exception& error) {
+    std::cerr << "tarnwick: a call of " << message.service().toStdString() << " went unanswered: " << error.what() << '\n';
+  }
   return true;
 }
 
 void BusServer::NameOwnerChanged(const QString& name, const QString&, const QString& newOwner) {
   if (!newOwner.isEmpty() || !name.startsWith(QLatin1Char(':'))) return;
   admission_.Forget(name);
+  unread_.Forget(name);
   Retire(objects_.ReleaseOwnedBy(name.toStdString()));
 }
 
@@ -188,13 +206,24 @@ void BusServer::Serve(const QDBusMessage& message) {
     reply = message.createErrorReply(QString::fromLatin1(kErrorName), ErrorText(error));
   } catch (const std::length_error& error) {
     reply = message.createErrorReply(QString::fromLatin1(kLimitsExceeded), QString::fromUtf8(error.what()));
+  } catch (const std::bad_alloc&) {
+    reply = message.createErrorReply(QString::fromLatin1(kErrorName),
+                                     QStringLiteral("7|%1|Out of memory").arg(QLatin1String(automation::kProductName)));
   } catch (const std::exception& error) {
     reply = message.createErrorReply(QString::fromLatin1(kErrorName),
                                      QStringLiteral("51|%1|Internal error: %2")
                                          .arg(QLatin1String(automation::kProductName), QString::fromUtf8(error.what())));
   }
   RecordFrames();
-  if (message.isReplyRequired()) connection_.send(reply);
+  if (message.isReplyRequired()) unread_.Send(reply, message.service());
+}
+
+void BusServer::Drop(const QString& name, std::int64_t unread) {
+  admission_.Drop(name);
+  std::vector<ExportedObject> gone = objects_.ReleaseOwnedBy(name.toStdString());
+  std::cerr << "tarnwick: " << name.toStdString() << " leaves " << unread / (1024 * 1024)
+            << " MiB of replies unread; the connection is dropped and its objects released (" << gone.size() << ")\n";
+  Retire(std::move(gone));
 }
 
 QDBusMessage BusServer::Answer(const QDBusMessage& message) {
@@ -307,12 +336,14 @@ QDBusMessage BusServer::Properties(const QDBusMessage& message, const ExportedOb
   const auto exporter = [this, &caller](const ObjectRef& object) { return PathFor(object, caller); };
   const auto resolver = [this, &caller](const QString& path) { return Resolve(path, caller); };
   const auto requireTyped = [&](const QString& interface) {
+    RequireName(interface, "interface");
     if (!interface.isEmpty() && interface != TypedInterface(info))
       Fail(kUnknownInterface, QStringLiteral("properties are on %1, not on %2").arg(TypedInterface(info), interface));
   };
   if (member == QLatin1String(kGetAll)) {
     RequireSignature(message, "s");
     const QString interface = arguments.at(0).toString();
+    RequireName(interface, "interface");
     QVariantMap values;
     if (interface.isEmpty() || interface == TypedInterface(info)) {
       for (const MemberInfo& property : info.members) {
@@ -331,6 +362,7 @@ QDBusMessage BusServer::Properties(const QDBusMessage& message, const ExportedOb
   if (member == QLatin1String(kGet)) {
     RequireSignature(message, "ss");
     requireTyped(arguments.at(0).toString());
+    RequireName(arguments.at(1).toString(), "property");
     const std::string name = arguments.at(1).toString().toStdString();
     const MemberInfo* get = info.Find(name, MemberKind::PropertyGet);
     if (!get) {
@@ -345,6 +377,7 @@ QDBusMessage BusServer::Properties(const QDBusMessage& message, const ExportedOb
     RequireSignature(message, "ssv");
     requireTyped(arguments.at(0).toString());
     const QString name = arguments.at(1).toString();
+    RequireName(name, "property");
     const MemberInfo* let = info.Find(name.toStdString(), MemberKind::PropertyLet);
     const MemberInfo* set = info.Find(name.toStdString(), MemberKind::PropertySet);
     if (!let && !set) {
@@ -442,12 +475,15 @@ QDBusMessage BusServer::SurfaceCall(const QDBusMessage& message, const ExportedO
   }
   if (member == QLatin1String(kImage)) {
     RequireSignature(message, "");
-    const platform::Image image = ShownImage(entry);
-    if (std::int64_t{image.Width()} * image.Height() * 3 > kMaxImageBytes)
+    // What is shown has the size of the surface's own image: a reply too
+    // large is refused before anything is composed.
+    const platform::Image& own = SurfaceOf(entry)->PersistentImage();
+    if (std::int64_t{own.Width()} * own.Height() * 3 > kMaxImageBytes)
       Fail(kLimitsExceeded, QStringLiteral("Image: %1 x %2 pixels is more than one reply carries (%3 bytes); use SavePicture")
-                                .arg(image.Width())
-                                .arg(image.Height())
+                                .arg(own.Width())
+                                .arg(own.Height())
                                 .arg(kMaxImageBytes));
+    const platform::Image image = ShownImage(entry);
     QByteArray rgb;
     rgb.reserve(image.Width() * image.Height() * 3);
     std::vector<std::uint32_t> scratch(static_cast<std::size_t>(image.Width()));
@@ -592,7 +628,11 @@ void BusServer::EmitSignal(const ExportedObject& entry, const char* interface, c
                                    : QDBusMessage::createTargetedSignal(Text(entry.owner), Text(entry.path),
                                                                         QLatin1String(interface), QLatin1String(name));
   signal.setArguments(arguments);
-  connection_.send(signal);
+  if (entry.keep) {
+    connection_.send(signal);
+  } else {
+    unread_.Send(signal, Text(entry.owner));
+  }
 }
 
 }  // namespace bus

@@ -12,6 +12,7 @@
 #include <QDBusMessage>
 #include <QDBusVirtualObject>
 #include <QString>
+#include <cstdint>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -21,6 +22,7 @@
 #include "bus/CallerAdmission.h"
 #include "bus/ExportedObjects.h"
 #include "bus/SurfaceRecordings.h"
+#include "bus/UnreadReplies.h"
 
 namespace platform {
 class Form;
@@ -65,6 +67,8 @@ class BusServer : public QDBusVirtualObject {
 
  private:
   void Disconnected();
+  // Lets go of a connection that leaves its replies unread, and of its objects.
+  void Drop(const QString& name, std::int64_t unread);
   void Serve(const QDBusMessage& message);
   QDBusMessage Answer(const QDBusMessage& message);
   QDBusMessage Factory(const QDBusMessage& message);
@@ -86,6 +90,7 @@ class BusServer : public QDBusVirtualObject {
   const automation::Object* current_ = nullptr;
   std::unordered_map<const platform::Form*, const automation::Object*> displayForms_;
   CallerAdmission admission_;
+  UnreadReplies unread_;
   SurfaceRecordings recordings_;
   bool started_ = false;
 };

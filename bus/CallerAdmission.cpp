@@ -24,6 +24,7 @@ CallerAdmission::CallerAdmission(QDBusConnection connection, Serve serve, QObjec
 // A connection's first call waits for its uid; later ones are checked at once.
 void CallerAdmission::Admit(const QDBusMessage& message) {
   const QString sender = message.service();
+  if (dropped_.contains(sender)) return;
   auto known = uids_.constFind(sender);
   if (known != uids_.constEnd()) {
     if (*known == serverUid_) {
@@ -44,7 +45,15 @@ void CallerAdmission::Admit(const QDBusMessage& message) {
   if (queue.size() == 1) LookUpUid(sender);
 }
 
-void CallerAdmission::Forget(const QString& name) { uids_.remove(name); }
+void CallerAdmission::Drop(const QString& name) {
+  dropped_.insert(name);
+  waiting_.remove(name);
+}
+
+void CallerAdmission::Forget(const QString& name) {
+  uids_.remove(name);
+  dropped_.remove(name);
+}
 
 void CallerAdmission::LookUpUid(const QString& sender) {
   QDBusMessage query = QDBusMessage::createMethodCall(QStringLiteral("org.freedesktop.DBus"), QStringLiteral("/org/freedesktop/DBus"),

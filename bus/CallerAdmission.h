@@ -7,6 +7,7 @@
 #include <QDBusMessage>
 #include <QHash>
 #include <QObject>
+#include <QSet>
 #include <QString>
 #include <deque>
 #include <functional>
@@ -22,6 +23,8 @@ class CallerAdmission : public QObject {
 
   // Serves the call now, once its uid is known, or refuses it.
   void Admit(const QDBusMessage& message);
+  // From now on the connection's calls go unanswered.
+  void Drop(const QString& name);
   // A connection that has left the bus.
   void Forget(const QString& name);
 
@@ -33,6 +36,7 @@ class CallerAdmission : public QObject {
   uint serverUid_;
   QHash<QString, uint> uids_;
   QHash<QString, std::deque<QDBusMessage>> waiting_;
+  QSet<QString> dropped_;
 };
 
 }  // namespace bus

@@ -7,9 +7,23 @@
 
 #include "bus/BusNames.h"
 #include "bus/BusValues.h"
+#include "platform/forms/PixelBudget.h"
 #include "platform/picture/AnimatedPictureWriter.h"
 
 namespace bus {
+
+namespace {
+
+// The pictures of a surface's size that a recording holds at once: the frame
+// shown, the one just composed, and the encoder's canvases.
+constexpr int kPicturesHeld = 4;
+
+}  // namespace
+
+struct SurfaceRecordings::Recording {
+  platform::PixelBudget pictures;
+  std::unique_ptr<platform::AnimatedPictureWriter> writer;
+};
 
 SurfaceRecordings::SurfaceRecordings(Shown shown) : shown_(std::move(shown)) { clock_.start(); }
 
@@ -21,9 +35,11 @@ void SurfaceRecordings::Start(const std::string& path, const std::string& file) 
     throw std::length_error("the server records at most " + std::to_string(kMaxRecordings) + " surfaces at once");
   const std::optional<platform::Image> image = shown_(path);
   if (!image || image->Empty()) Fail(kInvalidArgs, QStringLiteral("the surface has no pixels to record"));
-  auto writer = std::make_unique<platform::AnimatedPictureWriter>(file, image->Width(), image->Height());
-  writer->AddFrame(*image, clock_.elapsed());
-  recordings_[path] = std::move(writer);
+  auto recording = std::make_unique<Recording>();
+  recording->pictures.Hold(image->Width(), image->Height(), kPicturesHeld);
+  recording->writer = std::make_unique<platform::AnimatedPictureWriter>(file, image->Width(), image->Height());
+  recording->writer->AddFrame(*image, clock_.elapsed());
+  recordings_[path] = std::move(recording);
 }
 
 void SurfaceRecordings::Stop(const std::string& path) {
@@ -32,26 +48,22 @@ void SurfaceRecordings::Stop(const std::string& path) {
   auto found = recordings_.find(path);
   // The last frame may have ended it (the surface changed size).
   if (found == recordings_.end()) return;
-  std::unique_ptr<platform::AnimatedPictureWriter> writer = std::move(found->second);
+  const std::unique_ptr<Recording> recording = std::move(found->second);
   recordings_.erase(found);
-  writer->Finish(clock_.elapsed());
+  recording->writer->Finish(clock_.elapsed());
 }
 
 void SurfaceRecordings::RecordFrames() {
   for (auto it = recordings_.begin(); it != recordings_.end();) {
     const std::string path = it->first;
     ++it;
-    const std::optional<platform::Image> image = shown_(path);
-    if (!image) {
-      Finish(path);
-      continue;
-    }
-    platform::AnimatedPictureWriter& writer = *recordings_[path];
-    if (image->Width() != writer.Width() || image->Height() != writer.Height()) {
-      Finish(path);
-      continue;
-    }
     try {
+      const std::optional<platform::Image> image = shown_(path);
+      platform::AnimatedPictureWriter& writer = *recordings_[path]->writer;
+      if (!image || image->Width() != writer.Width() || image->Height() != writer.Height()) {
+        Finish(path);
+        continue;
+      }
       writer.AddFrame(*image, clock_.elapsed());
     } catch (const std::exception& error) {
       std::cerr << "tarnwick: recording " << path << ": " << error.what() << '\n';
@@ -63,10 +75,10 @@ void SurfaceRecordings::RecordFrames() {
 void SurfaceRecordings::Finish(const std::string& path) {
   auto found = recordings_.find(path);
   if (found == recordings_.end()) return;
-  std::unique_ptr<platform::AnimatedPictureWriter> writer = std::move(found->second);
+  const std::unique_ptr<Recording> recording = std::move(found->second);
   recordings_.erase(found);
   try {
-    writer->Finish(clock_.elapsed());
+    recording->writer->Finish(clock_.elapsed());
   } catch (const std::exception& error) {
     std::cerr << "tarnwick: recording " << path << ": " << error.what() << '\n';
   }

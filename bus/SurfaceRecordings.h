@@ -27,16 +27,20 @@ class SurfaceRecordings {
   ~SurfaceRecordings();
 
   // Starts recording the surface at `path` into `file` with its first frame.
+  // The frames it keeps count against the pixel budget (7 past it).
   void Start(const std::string& path, const std::string& file);
   // Ends the recording with what the surface shows now; the file is in place.
   void Stop(const std::string& path);
   // Ends the recording of `path`, if any; a failure is only reported.
   void Finish(const std::string& path);
+  // A frame for each recording; one that fails (out of memory, say) ends
+  // with a line on stderr and takes no other with it.
   void RecordFrames();
 
  private:
+  struct Recording;
   Shown shown_;
-  std::map<std::string, std::unique_ptr<platform::AnimatedPictureWriter>> recordings_;
+  std::map<std::string, std::unique_ptr<Recording>> recordings_;
   QElapsedTimer clock_;
 };
 

@@ -137,7 +137,8 @@ bool PrivateBus::StartServer(const QStringList& extra, const QProcessEnvironment
   server_ = std::make_unique<QProcess>();
   DieWithTheTest(*server_);
   server_->setProcessEnvironment(environment.isEmpty() ? Environment() : environment);
-  server_->setProcessChannelMode(QProcess::ForwardedErrorChannel);
+  server_->setProcessChannelMode(captureErrors_ ? QProcess::SeparateChannels : QProcess::ForwardedErrorChannel);
+  server_->setReadChannel(QProcess::StandardError);
   server_->start(QLatin1String(TARNWICK_BINARY), QStringList{QStringLiteral("--automation"), QStringLiteral("--no-window")} + extra);
   QElapsedTimer clock;
   clock.start();
@@ -147,6 +148,14 @@ bool PrivateBus::StartServer(const QStringList& extra, const QProcessEnvironment
     QThread::msleep(20);
   }
   return false;
+}
+
+QByteArray PrivateBus::ServerErrors() {
+  if (server_ && captureErrors_) {
+    server_->waitForReadyRead(50);
+    serverErrors_ += server_->readAllStandardError();
+  }
+  return serverErrors_;
 }
 
 int PrivateBus::Run(const QString& program, const QStringList& arguments, QByteArray* errors,

@@ -54,6 +54,10 @@ class PrivateBus {
   // for its name; false if it did not appear.
   bool StartServer(const QStringList& extra = {}, const QProcessEnvironment& environment = {});
   QProcess& Server() { return *server_; }
+  // Keeps what the next server started writes on stderr, for ServerErrors().
+  void CaptureServerErrors() { captureErrors_ = true; }
+  // Everything the server has written on stderr so far (when captured).
+  QByteArray ServerErrors();
   qint64 ServerPid() const { return server_ ? server_->processId() : 0; }
   // Runs a process to its end with the bus address set; returns its exit code.
   int Run(const QString& program, const QStringList& arguments, QByteArray* errors = nullptr,
@@ -72,6 +76,8 @@ class PrivateBus {
   QString address_;
   QDBusConnection client_{QString()};
   QStringList connections_;
+  bool captureErrors_ = false;
+  QByteArray serverErrors_;
 };
 
 // The paths of the reply to the factory's Objects().
