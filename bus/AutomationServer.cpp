@@ -23,6 +23,7 @@
 #include "platform/forms/Form.h"
 #include "platform/forms/Services.h"
 #include "platform/forms/Surface.h"
+#include "platform/os/OutputFile.h"
 #include "platform/qt/DesktopServices.h"
 #include "platform/qt/DisplayProbe.h"
 #include "platform/qt/EndingSignals.h"
@@ -114,6 +115,9 @@ int RunAutomationServer(const ServerOptions& options) {
   platform::InstallDesktopServices();
   platform::InstallRasterServices();
   platform::Surface::PixelBudget(kMaxSurfacePixels);
+  // Every client waits while the one thread writes a picture: a pipe that
+  // nobody reads, or a reader that stops taking bytes, fails that call.
+  platform::OutputFile::Patience(kOutputPatience);
   lcd::CLCD::Register();
   effects3d::C3D::Register();
   msgdisplay::CElectronicDisplay::Register();

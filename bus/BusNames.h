@@ -1,5 +1,6 @@
 #pragma once
 // The names under which the automation server appears on the bus.
+#include <chrono>
 #include <cstddef>
 #include <cstdint>
 
@@ -74,5 +75,8 @@ inline constexpr std::int64_t kMaxUnreadBytes = 64 * 1024 * 1024;
 // All pictures together (surfaces, the cells of labels and buttons,
 // recordings' frames): 64 M pixels, 256 MB.
 inline constexpr std::int64_t kMaxSurfacePixels = 64 * 1024 * 1024;
+// How long SavePicture and StartRecording wait for a pipe's reader to open
+// it, and then for it to take each part of the picture.
+inline constexpr std::chrono::milliseconds kOutputPatience{2000};
 
 }  // namespace bus

@@ -40,7 +40,7 @@ version=$(sed -n 's/^project(Tarnwick95 VERSION \([0-9.]*\).*/\1/p' CMakeLists.t
 list_files() { (cd "$prefix" && find . \( -type f -o -type l \) | sed 's|^\./||' | LC_ALL=C sort); }
 sdk_headers() {
   local header
-  for header in automation/*.h platform/raster/*.h platform/forms/*.h platform/qt/*.h; do
+  for header in automation/*.h platform/os/*.h platform/raster/*.h platform/forms/*.h platform/qt/*.h; do
     grep -q '^#include <Q' "$header" || echo "include/tarnwick/$header"
   done
 }

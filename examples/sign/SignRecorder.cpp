@@ -4,11 +4,19 @@
 #include "platform/forms/Surface.h"
 #include "platform/raster/Image.h"
 
+namespace {
+
+platform::AnimatedPictureWriter MakeWriter(const std::string& path, std::optional<platform::AnimationFormat> format,
+                                           const platform::Image& picture) {
+  if (format) return platform::AnimatedPictureWriter(path, *format, picture.Width(), picture.Height());
+  return platform::AnimatedPictureWriter(path, picture.Width(), picture.Height());
+}
+
+}  // namespace
+
 SignRecorder::SignRecorder(const platform::Surface& surface, platform::ManualScheduler& scheduler,
-                           const std::string& path)
-    : surface_(surface),
-      scheduler_(scheduler),
-      writer_(path, surface.PersistentImage().Width(), surface.PersistentImage().Height()) {
+                           const std::string& path, std::optional<platform::AnimationFormat> format)
+    : surface_(surface), scheduler_(scheduler), writer_(MakeWriter(path, format, surface.PersistentImage())) {
   writer_.AddFrame(surface_.PersistentImage(), scheduler_.Now());
 }
 

@@ -5,6 +5,7 @@
 // next timer falls due. Frames are written as they come; nothing is held but
 // the picture still being shown.
 #include <cstdint>
+#include <optional>
 #include <string>
 
 #include "platform/picture/AnimatedPictureWriter.h"
@@ -17,7 +18,9 @@ class Surface;
 class SignRecorder {
  public:
   // Starts the file with what `surface` shows now.
-  SignRecorder(const platform::Surface& surface, platform::ManualScheduler& scheduler, const std::string& path);
+  // In the format the path's extension names, or in `format` when given.
+  SignRecorder(const platform::Surface& surface, platform::ManualScheduler& scheduler, const std::string& path,
+               std::optional<platform::AnimationFormat> format = std::nullopt);
 
   // Moves time on to the next timer due, fires it (with any due at the same
   // moment) and takes the picture. False, with nothing done, when no timer runs.

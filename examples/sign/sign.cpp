@@ -47,12 +47,15 @@ constexpr const char* kUsage =
     "                        (5461 columns without a border), a GIF 65535; a larger one is refused (status 2)\n"
     "  --border none|flat|3d the picture box's border (default none)\n"
     "  --screenshot FILE     run without a display: run K ticks at once and save the sign's inside as PNG\n"
+    "                        (- for standard output; a pipe or a character device is written in place)\n"
     "  --record FILE         run without a display and record the sign's inside as an animated picture,\n"
     "                        FILE ending in .gif or .webp (lossless): a frame after every tick of the sign's\n"
     "                        timers, each shown until the next tick, so it plays at the sign's own speed;\n"
     "                        it loops for ever. A WebP recording lasts at most 2147483647 ms (24 days).\n"
     "                        Many viewers play delays under 20 ms (an --interval below 20; effects 5, 9,\n"
     "                        13, 17, 19, 21, 23, 25, 27, 29, 31 and 33) slower than written\n"
+    "  --format gif|webp     with --record, the format when FILE's name does not end in .gif or .webp, as\n"
+    "                        for - (standard output) or a pipe\n"
     "  --until-finished      with --record, the default: one showing as the window plays it, up to the\n"
     "                        completion notice 2 s after the effect has finished or the caption has scrolled\n"
     "                        through once\n"
@@ -77,6 +80,7 @@ struct Options {
   int border = 0;  // 0 none, 1 flat, 2 three-dimensional
   std::string screenshot;
   std::string record;
+  std::optional<platform::AnimationFormat> format;  // --format, else from the name
   bool untilFinished = false;
   long ticks = 0;
   bool ticksGiven = false;
@@ -157,6 +161,9 @@ std::optional<Options> Parse(int argc, char** argv) {
     } else if (option == "--record") {
       options.record = value;
       good = !value.empty();
+    } else if (option == "--format") {
+      good = value == "gif" || value == "webp";
+      options.format = value == "webp" ? platform::AnimationFormat::WebP : platform::AnimationFormat::Gif;
     } else if (option == "--ticks") {
       take(Number<long>(value, 0, 100000000), options.ticks);
       options.ticksGiven = true;
@@ -173,12 +180,16 @@ std::optional<Options> Parse(int argc, char** argv) {
     std::cerr << "tarnwick-sign: a 3-D border needs at least 2 dot columns\n";
     return std::nullopt;
   }
-  if (!options.record.empty() && !platform::AnimatedPictureWriter::FormatOf(options.record)) {
-    std::cerr << "tarnwick-sign: cannot record '" << options.record << "': the formats are "
-              << platform::AnimatedPictureWriter::Formats() << '\n';
-    return std::nullopt;
+  if (!options.record.empty() && !options.format) {
+    options.format = platform::AnimatedPictureWriter::FormatOf(options.record);
+    if (!options.format) {
+      std::cerr << "tarnwick-sign: cannot record '" << options.record << "': the formats are "
+                << platform::AnimatedPictureWriter::Formats() << " (or name one with --format)\n";
+      return std::nullopt;
+    }
   }
   const char* clash = nullptr;
+  if (options.format && options.record.empty()) clash = "--format needs --record";
   if (!options.record.empty() && !options.screenshot.empty()) clash = "--record and --screenshot do not go together";
   if (options.untilFinished && options.ticksGiven) clash = "--until-finished and --ticks do not go together";
   if (options.untilFinished && options.record.empty()) clash = "--until-finished needs --record";
@@ -255,7 +266,7 @@ std::optional<std::string> Record(Sign& sign, const Options& options) {
   platform::ServiceScope<platform::Scheduler> useScheduler(&scheduler);
   sign = MakeSign(options);
   const platform::Image& inside = sign.box->PersistentImage();
-  if (auto refusal = platform::AnimatedPictureWriter::SizeRefusal(options.record, inside.Width(), inside.Height())) {
+  if (auto refusal = platform::AnimatedPictureWriter::SizeRefusal(*options.format, inside.Width(), inside.Height())) {
     sign.display->Shutdown();
     return "cannot record '" + options.record + "': " + *refusal;
   }
@@ -269,7 +280,7 @@ std::optional<std::string> Record(Sign& sign, const Options& options) {
     sign.display->NotifyWhenFinished(true);
   }
   ShowCaption(*sign.display, options);
-  SignRecorder recorder(*sign.box, scheduler, options.record);
+  SignRecorder recorder(*sign.box, scheduler, options.record, *options.format);
   while (!finished && (options.untilFinished || recorder.Steps() < options.ticks) && recorder.Step()) {
   }
   const std::optional<std::int64_t> due = scheduler.NextDue();

@@ -142,6 +142,32 @@ void RemoveStaleTemporaries(const std::string& directory, const std::string& tar
 
 }  // namespace
 
+PathHolds WhatPathHolds(const std::string& path) {
+  struct stat info {};
+  if (::stat(path.c_str(), &info) != 0) return PathHolds::Nothing;
+  if (S_ISREG(info.st_mode)) return PathHolds::RegularFile;
+  if (S_ISDIR(info.st_mode)) return PathHolds::Directory;
+  if (S_ISFIFO(info.st_mode)) return PathHolds::Fifo;
+  if (S_ISCHR(info.st_mode)) return PathHolds::CharacterDevice;
+  if (S_ISBLK(info.st_mode)) return PathHolds::BlockDevice;
+  if (S_ISSOCK(info.st_mode)) return PathHolds::Socket;
+  return PathHolds::Other;
+}
+
+const char* Describe(PathHolds holds) {
+  switch (holds) {
+    case PathHolds::Nothing: return "nothing";
+    case PathHolds::RegularFile: return "a regular file";
+    case PathHolds::Directory: return "a directory";
+    case PathHolds::Fifo: return "a FIFO";
+    case PathHolds::CharacterDevice: return "a character device";
+    case PathHolds::BlockDevice: return "a block device";
+    case PathHolds::Socket: return "a socket";
+    case PathHolds::Other: break;
+  }
+  return "something other than a file";
+}
+
 void SetWriteAccess(WriteAccess* access) { currentAccess = access != nullptr ? access : &systemAccess; }
 
 FileReplacement::FileReplacement(const std::string& path, Flush flush) : flush_(flush) {
@@ -151,12 +177,13 @@ FileReplacement::FileReplacement(const std::string& path, Flush flush) : flush_(
   const std::string& target = status_.path;
   directory_ = DirectoryOf(target);
 
-  struct stat old {};
-  hadOld_ = ::stat(target.c_str(), &old) == 0;
-  if (hadOld_ && !S_ISREG(old.st_mode)) {
-    status_.error = S_ISDIR(old.st_mode) ? EISDIR : EINVAL;
+  const PathHolds holds = WhatPathHolds(target);
+  if (holds != PathHolds::Nothing && holds != PathHolds::RegularFile) {
+    status_.error = holds == PathHolds::Directory ? EISDIR : EINVAL;
     return;
   }
+  struct stat old {};
+  hadOld_ = ::stat(target.c_str(), &old) == 0;
   // A rename needs only the directory's permission, so without this check a
   // file the user made read-only would be replaced all the same.
   if (hadOld_) {

@@ -32,12 +32,23 @@ void SetWriteAccess(WriteAccess* access);
 // Symbolic links are followed at most this many times.
 inline constexpr int kMaxLinkHops = 40;
 
+// What a path names now, symbolic links followed: nothing yet (also a link
+// to nothing), a regular file, or something a replacement must not take the
+// place of. The one test of what is there for every file the programs write:
+// the settings file takes only Nothing and RegularFile, pictures and
+// recordings (OutputFile) also write pipes and character devices in place.
+enum class PathHolds { Nothing, RegularFile, Directory, Fifo, CharacterDevice, BlockDevice, Socket, Other };
+PathHolds WhatPathHolds(const std::string& path);
+// For messages: "a directory", "a FIFO", ...
+const char* Describe(PathHolds holds);
+
 // A new version of the file at `path`, written through Descriptor() and put
 // in place by Commit. The new file has no name in the directory while it is
 // written (a named "<file>.tmp-<pid>-<n>" where the file system cannot make
 // one), so a writer that dies leaves nothing behind; it gets the old file's
 // permissions, or the usual mode under the umask for a new file. An existing
-// file that is not a regular file, or that the platform's access check says
+// file that is not a regular file (WhatPathHolds: EISDIR for a directory,
+// EINVAL for anything else), or that the platform's access check says
 // the user may not write (EACCES), is not replaced. A symbolic link is
 // followed, also to a file that does not exist yet, so the file it names is
 // replaced and the link kept. Temporary files of earlier writers of the same

@@ -1,7 +1,6 @@
 #include "platform/picture/AnimatedPictureWriter.h"
 
 #include <gif_lib.h>
-#include <unistd.h>
 #include <webp/encode.h>
 #include <webp/mux.h>
 
@@ -11,11 +10,12 @@
 #include <cstdio>
 #include <cstring>
 #include <string>
+#include <string_view>
 #include <unordered_map>
 #include <vector>
 
 #include "automation/AutomationError.h"
-#include "platform/os/FileReplacement.h"
+#include "platform/os/OutputFile.h"
 #include "platform/raster/Image.h"
 
 namespace platform {
@@ -63,14 +63,10 @@ class FrameEncoder {
 
 class GifEncoder final : public FrameEncoder {
  public:
-  GifEncoder(int fd, std::string path, int width, int height)
-      : path_(std::move(path)), width_(width), height_(height) {
+  GifEncoder(OutputFile& out, int width, int height) : out_(out), width_(width), height_(height) {
     int error = 0;
-    gif_ = EGifOpenFileHandle(fd, &error);
-    if (!gif_) {
-      ::close(fd);
-      Raise(automation::RuntimeError::kPathFileAccess, path_);
-    }
+    gif_ = EGifOpen(&out_, &GifEncoder::Put, &error);
+    if (!gif_) Fail();
     EGifSetGifVersion(gif_, true);
   }
   ~GifEncoder() override {
@@ -98,12 +94,19 @@ class GifEncoder final : public FrameEncoder {
     int error = 0;
     const int result = EGifCloseFile(gif_, &error);
     gif_ = nullptr;
-    if (result != GIF_OK) Raise(automation::RuntimeError::kPathFileAccess, path_);
+    if (result != GIF_OK) Fail();
   }
 
  private:
+  // giflib's output: the bytes go to the output file as they are encoded.
+  static int Put(GifFileType* gif, const GifByteType* bytes, int length) {
+    auto& out = *static_cast<OutputFile*>(gif->UserData);
+    const std::string_view part(reinterpret_cast<const char*>(bytes), static_cast<std::size_t>(length));
+    return out.Write(part) == 0 ? length : 0;
+  }
+  [[noreturn]] void Fail() const { Raise(automation::RuntimeError::kPathFileAccess, out_.Problem()); }
   void Check(int result) const {
-    if (result != GIF_OK) Raise(automation::RuntimeError::kPathFileAccess, path_);
+    if (result != GIF_OK) Fail();
   }
 
   int Lookup(Colour colour) {
@@ -116,7 +119,7 @@ class GifEncoder final : public FrameEncoder {
       return found->second;
     }
     if (palette_.size() == 256) {
-      Raise(automation::RuntimeError::kInvalidPropertyValue, path_ + ": more than 256 colours");
+      Raise(automation::RuntimeError::kInvalidPropertyValue, out_.Status().path + ": more than 256 colours");
     }
     palette_.push_back(colour);
     if (palette_.size() > kScanned) {
@@ -130,7 +133,7 @@ class GifEncoder final : public FrameEncoder {
     int size = 2;
     while (size < static_cast<int>(palette_.size())) size *= 2;
     ColorMapObject* map = GifMakeMapObject(size, nullptr);
-    if (!map) Raise(automation::RuntimeError::kPathFileAccess, path_);
+    if (!map) Fail();
     for (int i = 0; i < size; ++i) {
       const Colour c = i < static_cast<int>(palette_.size()) ? palette_[i] : 0;
       map->Colors[i] = {RedOf(c), GreenOf(c), BlueOf(c)};
@@ -199,7 +202,7 @@ class GifEncoder final : public FrameEncoder {
   }
 
   GifFileType* gif_ = nullptr;
-  std::string path_;
+  OutputFile& out_;
   int width_, height_;
   bool started_ = false;
   Image shown_;
@@ -215,7 +218,7 @@ class GifEncoder final : public FrameEncoder {
 
 class WebPEncoder final : public FrameEncoder {
  public:
-  WebPEncoder(int fd, std::string path, int width, int height) : fd_(fd), path_(std::move(path)) {
+  WebPEncoder(OutputFile& out, int width, int height) : out_(out) {
     WebPAnimEncoderOptions options;
     if (!WebPAnimEncoderOptionsInit(&options) || !WebPConfigInit(&config_) || !WebPPictureInit(&picture_)) {
       Fail();
@@ -234,7 +237,6 @@ class WebPEncoder final : public FrameEncoder {
   ~WebPEncoder() override {
     if (encoder_) WebPAnimEncoderDelete(encoder_);
     WebPPictureFree(&picture_);
-    if (fd_ >= 0) ::close(fd_);
   }
 
   void Write(const Image& canvas, std::int64_t startMs, std::int64_t) override {
@@ -250,30 +252,24 @@ class WebPEncoder final : public FrameEncoder {
     WebPDataInit(&data);
     const bool assembled = WebPAnimEncoderAdd(encoder_, nullptr, Milliseconds(endMs), nullptr) &&
                            WebPAnimEncoderAssemble(encoder_, &data);
-    bool written = assembled;
-    for (std::size_t done = 0; written && done < data.size;) {
-      const ssize_t n = ::write(fd_, data.bytes + done, data.size - done);
-      if (n <= 0) written = false; else done += static_cast<std::size_t>(n);
-    }
+    const bool written =
+        assembled && out_.Write(std::string_view(reinterpret_cast<const char*>(data.bytes), data.size)) == 0;
     WebPDataClear(&data);
-    const int fd = fd_;
-    fd_ = -1;
-    if (::close(fd) != 0 || !written) Fail();
+    if (!written) Fail();
   }
 
  private:
   int Milliseconds(std::int64_t ms) const {
     if (ms > AnimatedPictureWriter::kLongestWebPMs) {
       Raise(automation::RuntimeError::kInvalidProcedureCall,
-            path_ + ": a WebP animation lasts at most " + std::to_string(AnimatedPictureWriter::kLongestWebPMs) +
+            out_.Status().path + ": a WebP animation lasts at most " + std::to_string(AnimatedPictureWriter::kLongestWebPMs) +
                 " ms (24 days, 20 hours), and this one reaches " + std::to_string(ms) + " ms");
     }
     return static_cast<int>(ms);
   }
-  [[noreturn]] void Fail() const { Raise(automation::RuntimeError::kPathFileAccess, path_); }
+  [[noreturn]] void Fail() const { Raise(automation::RuntimeError::kPathFileAccess, out_.Problem()); }
 
-  int fd_;
-  std::string path_;
+  OutputFile& out_;
   WebPConfig config_{};
   WebPPicture picture_{};
   WebPAnimEncoder* encoder_ = nullptr;
@@ -290,8 +286,8 @@ bool EndsWith(std::string_view text, std::string_view end) {
 struct AnimatedPictureWriter::Impl {
   std::string path;
   int width = 0, height = 0;
-  // Before the encoder, which closes its own descriptor first.
-  std::optional<FileReplacement> file;
+  // Before the encoder, which may still write while it goes.
+  std::optional<OutputFile> file;
   std::unique_ptr<FrameEncoder> encoder;
   Image pending;
   bool hasPending = false;
@@ -319,40 +315,45 @@ int AnimatedPictureWriter::LargestSide(AnimationFormat format) {
   return format == AnimationFormat::Gif ? 65535 : WEBP_MAX_DIMENSION;
 }
 
-std::optional<std::string> AnimatedPictureWriter::SizeRefusal(std::string_view path, int width, int height) {
-  const std::optional<AnimationFormat> format = FormatOf(path);
-  if (!format) return std::nullopt;
-  const int largest = LargestSide(*format);
+std::optional<std::string> AnimatedPictureWriter::SizeRefusal(AnimationFormat format, int width, int height) {
+  const int largest = LargestSide(format);
   if (width <= largest && height <= largest) return std::nullopt;
-  return std::string(*format == AnimationFormat::Gif ? "a GIF" : "a WebP") + " animation is at most " +
+  return std::string(format == AnimationFormat::Gif ? "a GIF" : "a WebP") + " animation is at most " +
          std::to_string(largest) + " x " + std::to_string(largest) + " pixels, and this picture is " +
          std::to_string(width) + " x " + std::to_string(height);
 }
 
-AnimatedPictureWriter::AnimatedPictureWriter(const std::string& path, int width, int height)
-    : impl_(std::make_unique<Impl>()) {
-  assert(width > 0 && height > 0);
-  const std::optional<AnimationFormat> format = FormatOf(path);
+namespace {
+
+AnimationFormat FormatNamed(const std::string& path) {
+  const std::optional<AnimationFormat> format = AnimatedPictureWriter::FormatOf(path);
   if (!format) {
     Raise(automation::RuntimeError::kInvalidProcedureCall,
-          path + ": an animated picture is written as one of " + Formats());
+          path + ": an animated picture is written as one of " + AnimatedPictureWriter::Formats());
   }
-  if (const std::optional<std::string> refusal = SizeRefusal(path, width, height)) {
+  return *format;
+}
+
+}  // namespace
+
+AnimatedPictureWriter::AnimatedPictureWriter(const std::string& path, int width, int height)
+    : AnimatedPictureWriter(path, FormatNamed(path), width, height) {}
+
+AnimatedPictureWriter::AnimatedPictureWriter(const std::string& path, AnimationFormat format, int width, int height)
+    : impl_(std::make_unique<Impl>()) {
+  assert(width > 0 && height > 0);
+  if (const std::optional<std::string> refusal = SizeRefusal(format, width, height)) {
     Raise(automation::RuntimeError::kInvalidProcedureCall, path + ": " + *refusal);
   }
   impl_->path = path;
   impl_->width = width;
   impl_->height = height;
-  // A recording can be made again, so its file is put in place without
-  // waiting for the device.
-  FileReplacement& file = impl_->file.emplace(path, FileReplacement::Flush::InPlace);
-  // Each encoder closes the descriptor it is given.
-  const int fd = file.Status() ? ::dup(file.Descriptor()) : -1;
-  if (fd < 0) Raise(automation::RuntimeError::kPathFileAccess, path);
-  if (*format == AnimationFormat::Gif) {
-    impl_->encoder = std::make_unique<GifEncoder>(fd, path, width, height);
+  OutputFile& file = impl_->file.emplace(path);
+  if (!file.Status()) Raise(automation::RuntimeError::kPathFileAccess, file.Problem());
+  if (format == AnimationFormat::Gif) {
+    impl_->encoder = std::make_unique<GifEncoder>(file, width, height);
   } else {
-    impl_->encoder = std::make_unique<WebPEncoder>(fd, path, width, height);
+    impl_->encoder = std::make_unique<WebPEncoder>(file, width, height);
   }
 }
 
@@ -392,7 +393,7 @@ void AnimatedPictureWriter::Finish(std::int64_t endMs) {
   d.WritePending(endMs);
   d.encoder->Close(endMs - d.firstMs);
   d.finished = true;
-  if (!d.file->Commit()) Raise(automation::RuntimeError::kPathFileAccess, d.path);
+  if (!d.file->Commit()) Raise(automation::RuntimeError::kPathFileAccess, d.file->Problem());
 }
 
 std::int64_t AnimatedPictureWriter::FramesWritten() const { return impl_->frames; }

@@ -15,16 +15,18 @@
 // GIF counts delays in hundredths of a second: each delay is rounded and the
 // error carried into the next, so the whole plays as long as it was written.
 //
-// The file is replaced as the settings file is (platform/os FileReplacement:
-// written beside the target, renamed over it by Finish; a link is followed
-// and kept, the old file's permissions stay, a file that is not a regular
-// one or that the user may not write is refused), so an animation that is
-// never finished leaves the old file and nothing else. A name with another
-// extension raises automation error 5 listing the formats, and so does a
-// picture larger than its format holds (SizeRefusal) or, in WebP, a frame
-// later than its clock reaches (kLongestWebPMs); a file that cannot be
-// written raises 75 naming the path; a GIF frame whose changed rectangle
-// holds more than 256 colours raises 380.
+// The path is written as platform/os OutputFile says: "-" (standard output),
+// a pipe or a character device in place, in one pass (a GIF as its frames
+// come, a WebP at Finish); a directory, block device or socket is refused; a
+// file is replaced as the settings file is (written beside the target,
+// renamed over it by Finish; a link is followed and kept, the old file's
+// permissions stay, a file the user may not write is refused), so an
+// animation that is never finished leaves the old file and nothing else. A
+// name with another extension raises automation error 5 listing the formats,
+// and so does a picture larger than its format holds (SizeRefusal) or, in
+// WebP, a frame later than its clock reaches (kLongestWebPMs); a path that
+// cannot be written raises 75 naming the path and the reason; a GIF frame
+// whose changed rectangle holds more than 256 colours raises 380.
 #include <cstdint>
 #include <memory>
 #include <optional>
@@ -47,12 +49,14 @@ class AnimatedPictureWriter {
   static int LargestSide(AnimationFormat format);
   // WebP counts frame times in milliseconds from the start in a signed 32-bit field.
   static constexpr std::int64_t kLongestWebPMs = 2147483647;
-  // Why a picture of this size cannot be recorded in the format `path` asks
-  // for, naming the limit and the size; nothing when it can (or the
-  // extension is unknown).
-  static std::optional<std::string> SizeRefusal(std::string_view path, int width, int height);
+  // Why a picture of this size cannot be recorded in `format`, naming the
+  // limit and the size; nothing when it can.
+  static std::optional<std::string> SizeRefusal(AnimationFormat format, int width, int height);
 
+  // In the format the path's extension names.
   AnimatedPictureWriter(const std::string& path, int width, int height);
+  // In `format`, whatever the path is called ("-" or a pipe, say).
+  AnimatedPictureWriter(const std::string& path, AnimationFormat format, int width, int height);
   ~AnimatedPictureWriter();
   AnimatedPictureWriter(const AnimatedPictureWriter&) = delete;
   AnimatedPictureWriter& operator=(const AnimatedPictureWriter&) = delete;

@@ -1,14 +1,16 @@
 #include "platform/qt/QtPictureCodec.h"
 
+#include <QBuffer>
+#include <QByteArray>
 #include <QFileInfo>
 #include <QImage>
-#include <QSaveFile>
 #include <QString>
 
 #include <string>
 #include <string_view>
 
 #include "automation/AutomationError.h"
+#include "platform/os/OutputFile.h"
 #include "platform/qt/GuiApplication.h"
 #include "platform/qt/ImageConversion.h"
 #include "platform/raster/Image.h"
@@ -35,15 +37,18 @@ void QtPictureCodec::Save(const Image& image, const std::string& path) {
                                         std::to_string(kLargestPngSide) + " pixels, and this one is " +
                                         std::to_string(image.Width()) + " x " + std::to_string(image.Height()));
   }
-  const QImage picture = ToQImage(image);
-  // QSaveFile writes beside the target and renames over it on commit; a file
-  // that is not committed is removed, so a failure leaves nothing behind.
-  QSaveFile file(name);
-  const bool saved = !image.Empty() && file.open(QIODevice::WriteOnly) &&
-                     picture.save(&file, FormatFor(name)) && file.commit();
-  if (!saved) {
-    file.cancelWriting();
+  // Encoded whole before the path is touched, then written as every output
+  // of the programs is: in place to a pipe or device, else a file replaced
+  // all or nothing.
+  QByteArray encoded;
+  QBuffer buffer(&encoded);
+  if (image.Empty() || !buffer.open(QIODevice::WriteOnly) || !ToQImage(image).save(&buffer, FormatFor(name))) {
     automation::RuntimeError::Raise(automation::RuntimeError::kPathFileAccess, path);
+  }
+  OutputFile file(path);
+  if (!file.Status() || file.Write(std::string_view(encoded.constData(), static_cast<std::size_t>(encoded.size()))) != 0 ||
+      !file.Commit()) {
+    automation::RuntimeError::Raise(automation::RuntimeError::kPathFileAccess, file.Problem());
   }
 }
 

@@ -131,7 +131,8 @@ TEST(RecordCommand, RefusedWithTheReason) {
       {"--record " + file + ".gif --screenshot " + file + ".png", 2, "--record and --screenshot do not go together"},
       {"--record " + file + ".gif --ticks 3 --until-finished", 2, "--until-finished and --ticks do not go together"},
       {"--until-finished", 2, "--until-finished needs --record"},
-      {"--record " + Folder() + "/missing/sign.gif", 1, "Path/File access error (" + Folder() + "/missing/sign.gif)"},
+      {"--record " + Folder() + "/missing/sign.gif", 1,
+       "Path/File access error (" + Folder() + "/missing/sign.gif: No such file or directory)"},
       // 5462 columns are 16386 pixels, 3 more than WebP holds; 5461 fit.
       {"--record " + file + ".webp --columns 5462 --ticks 3", 2,
        "cannot record '" + file + ".webp': a WebP animation is at most 16383 x 16383 pixels, and this picture is "

@@ -138,7 +138,8 @@ TEST_P(Writer, FailuresLeaveNothingBehind) {
   };
   EXPECT_EQ(failure(folder + "/a.png"),
             "5 Invalid procedure call or argument (" + folder + "/a.png: an animated picture is written as one of .gif, .webp)");
-  EXPECT_EQ(failure(folder + "/missing/a" + GetParam()), "75 Path/File access error (" + folder + "/missing/a" + GetParam() + ")");
+  EXPECT_EQ(failure(folder + "/missing/a" + GetParam()),
+            "75 Path/File access error (" + folder + "/missing/a" + GetParam() + ": No such file or directory)");
   // A picture larger than the format holds is refused before any file is
   // made, naming the limit and the size, whichever side is too long.
   const int largest = IsGif() ? 65535 : 16383;
@@ -148,7 +149,7 @@ TEST_P(Writer, FailuresLeaveNothingBehind) {
                                                  " animation is at most " + limit + " pixels, and this picture is " +
                                                  std::to_string(largest + 1) + " x 2)");
   EXPECT_EQ(failure(File(), 1, largest + 1).substr(0, 2), "5 ");
-  EXPECT_EQ(AnimatedPictureWriter::SizeRefusal(File(), largest, 1), std::nullopt);
+  EXPECT_EQ(AnimatedPictureWriter::SizeRefusal(*AnimatedPictureWriter::FormatOf(File()), largest, 1), std::nullopt);
   {
     AnimatedPictureWriter unfinished(File(), 30, 12);
     unfinished.AddFrame(Picture(), 0);
