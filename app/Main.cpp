@@ -101,6 +101,11 @@ Main::Main() : platform::Form("Main") {
   // The desktop's ways of closing (the window manager, a signal) end the
   // monitor exactly as "X" does.
   onCloseRequest = [this] { Command3_Click(); };
+  // When the display goes, what "X" saves is saved all the same, with no box
+  // to show a failure in.
+  onDisplayLost = [this] {
+    if (!std::exchange(closing_, true)) modSettings::SaveWindowSettings(*this, modSettings::FailureReport::kStandardErrorOnly);
+  };
   Timer1->onTimer = [this] { Timer1_Timer(); };
   RegisterRoutine("RefreshForm", [](std::span<automation::Variant> arguments) {
     auto* form = dynamic_cast<platform::Form*>(arguments.empty() ? nullptr : arguments[0].ToObject().get());

@@ -5,6 +5,7 @@
 #include <cstring>
 #include <iostream>
 #include <limits>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -60,11 +61,11 @@ platform::ScreenArea PlaceOnScreens(platform::ScreenArea window, const std::vect
 // A measure as the shortest decimal text of its Single value.
 std::string MeasureText(double value) { return automation::Variant(static_cast<float>(value)).ToString(); }
 
-void ReportFailedSave(const platform::FileWrite& written) {
+void ReportFailedSave(const platform::FileWrite& written, FailureReport report) {
   const std::string text =
       "Cannot save the window settings to " + written.path + ": " + std::strerror(written.error) + ".";
   std::cerr << "tarnwick: " << text << std::endl;
-  platform::MsgBox(text, platform::MsgBoxFlags::kExclamation);
+  if (report == FailureReport::kMessageBoxToo) platform::MsgBox(text, platform::MsgBoxFlags::kExclamation);
 }
 
 }  // namespace
@@ -91,7 +92,7 @@ void LoadWindowSettings(platform::Form& oForm) {
   if (useWidth) oForm.Width(width);
 }
 
-bool SaveWindowSettings(platform::Form& oForm) {
+bool SaveWindowSettings(platform::Form& oForm, FailureReport report) {
   const std::string top = MeasureText(oForm.Top());
   const std::string left = MeasureText(oForm.Left());
   const std::string height = MeasureText(oForm.Height());
@@ -99,8 +100,12 @@ bool SaveWindowSettings(platform::Form& oForm) {
   const std::string onTop = std::to_string(modWindow::bOnTop);
   const platform::ProfileValue values[] = {
       {"Top", top}, {"Left", left}, {"Height", height}, {"Width", width}, {"OnTop", onTop}};
-  const platform::FileWrite written = platform::WritePrivateProfileValues(oForm.Tag().c_str(), values, kSettingsFile);
-  if (!written) ReportFailedSave(written);
+  // A place the desktop chose, or never told, is not the user's: the one in
+  // the file stays.
+  std::span<const platform::ProfileValue> toWrite(values);
+  if (!oForm.PlaceKnown()) toWrite = toWrite.subspan(2);
+  const platform::FileWrite written = platform::WritePrivateProfileValues(oForm.Tag().c_str(), toWrite, kSettingsFile);
+  if (!written) ReportFailedSave(written, report);
   return static_cast<bool>(written);
 }
 

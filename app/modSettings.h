@@ -18,11 +18,17 @@ inline constexpr const char* kSettingsFile = "Tarnwick.ini";
 // the same size, to the nearest place on the primary screen.
 void LoadWindowSettings(platform::Form& oForm);
 
+// Where a save that cannot be done is reported: with no display left, no
+// message box can be shown.
+enum class FailureReport { kMessageBoxToo, kStandardErrorOnly };
+
 // Writes Top, Left, Height, Width and OnTop, in that order, in one
-// replacement of the file: it holds either all five new values or the old
-// file. A save that cannot be done is reported in a message box (the
-// exclamation icon) and on standard error, naming the file and the reason;
+// replacement of the file: it holds either all the new values or the old
+// file. Top and Left are written only when the form knows where its window
+// is (PlaceKnown); otherwise the file keeps the place it had. A save that
+// cannot be done is reported on standard error, naming the file and the
+// reason, and in a message box (the exclamation icon) unless told otherwise;
 // the result then is false.
-bool SaveWindowSettings(platform::Form& oForm);
+bool SaveWindowSettings(platform::Form& oForm, FailureReport report = FailureReport::kMessageBoxToo);
 
 }  // namespace modSettings

@@ -25,6 +25,7 @@
 #include "platform/forms/Surface.h"
 #include "platform/os/OutputFile.h"
 #include "platform/qt/DesktopServices.h"
+#include "platform/qt/DisplayLoss.h"
 #include "platform/qt/DisplayProbe.h"
 #include "platform/qt/EndingSignals.h"
 #include "platform/qt/RasterServices.h"
@@ -90,6 +91,7 @@ int Serve(QDBusConnection& connection, const ServerOptions& options) {
   if (!server.Start(error)) return Fail(error.toStdString());
   std::shared_ptr<platform::Form> window = options.openWindow ? options.openWindow() : nullptr;
   EndOnSignals(window);
+  platform::KeepWhenDisplayIsLost(window);
   const int status = platform::RunEventLoop();
   window.reset();
   server.Stop();

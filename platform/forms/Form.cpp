@@ -9,6 +9,7 @@
 #include "platform/forms/CommandButton.h"
 #include "platform/forms/Services.h"
 #include "platform/forms/Timer.h"
+#include "platform/forms/Units.h"
 #include "platform/forms/WindowHandle.h"
 
 namespace platform {
@@ -26,6 +27,8 @@ std::unordered_map<std::int64_t, Form*>& FormsByHandle() {
   static std::unordered_map<std::int64_t, Form*> forms;
   return forms;
 }
+
+bool SamePixel(double a, double b) { return PixelsFromTwips(a) == PixelsFromTwips(b); }
 }  // namespace
 
 Form::Form(std::string name)
@@ -182,9 +185,27 @@ void Form::Invalidate(int x, int y, int width, int height) {
   if (view_) view_->InvalidateRect(x, y, width, height);
 }
 
+void Form::ViewPlaced(double left, double top) {
+  if (SamePixel(left, left_) && SamePixel(top, top_)) {
+    placeKnown_ = true;
+    desktopPlace_.reset();
+  } else {
+    placeKnown_ = false;
+    desktopPlace_.emplace(left, top);
+  }
+}
+
+void Form::ViewPlaceUnknown() {
+  placeKnown_ = false;
+  desktopPlace_.reset();
+}
+
 void Form::ViewMoved(double left, double top) {
+  if (desktopPlace_ && SamePixel(left, desktopPlace_->first) && SamePixel(top, desktopPlace_->second)) return;
   left_ = left;
   top_ = top;
+  placeKnown_ = true;
+  desktopPlace_.reset();
 }
 
 std::vector<VisualControl*> Form::AccessibleControls() const {

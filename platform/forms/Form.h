@@ -7,8 +7,10 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 #include <span>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "automation/Object.h"
@@ -114,6 +116,10 @@ class Form : public automation::Object, public Surface {
   // its close command, a logout). With a handler the handler decides; without
   // one a form with a control box unloads and one without stays.
   std::function<void()> onCloseRequest;
+  // The display went away, and with it the window: no window, message box or
+  // dialog can be shown any more, and the process ends once this returns.
+  // What must outlive the program is kept here.
+  std::function<void()> onDisplayLost;
 
   // Public routines callable by name; an unknown name raises 438.
   using Routine = std::function<automation::Variant(std::span<automation::Variant>)>;
@@ -126,7 +132,20 @@ class Form : public automation::Object, public Surface {
   void Invalidate();
   void Invalidate(int x, int y, int width, int height);
   FormView* View() const { return view_.get(); }
-  // The window manager moved the window (outer top-left, twips).
+  // Whether Left and Top are where the window really is. A desktop that puts
+  // the window somewhere other than asked, or tells no position at all,
+  // leaves the form at the place it asked for, unknown, until the user moves
+  // the window; a form without a window is where it says.
+  bool PlaceKnown() const { return placeKnown_; }
+  // The desktop showed the window with its outer top-left at (left, top),
+  // twips: a place other than the form's (in whole pixels) is one the
+  // desktop chose itself.
+  void ViewPlaced(double left, double top);
+  // The desktop tells its windows no position.
+  void ViewPlaceUnknown();
+  // The window was moved after it was shown (outer top-left, twips). While
+  // the desktop's own choice stands, a report of that same place changes
+  // nothing.
   void ViewMoved(double left, double top);
 
   // Assistive technologies: the one listener told of every change they are
@@ -171,6 +190,9 @@ class Form : public automation::Object, public Surface {
   std::int16_t borderStyle_ = FormBorder::kSizable;
   bool controlBox_ = true, maxButton_ = true, minButton_ = true, showInTaskbar_ = true;
   bool topMost_ = false;
+  bool placeKnown_ = true;
+  // Where the desktop put the window instead of the asked place.
+  std::optional<std::pair<double, double>> desktopPlace_;
   PictureRef icon_;
   bool loaded_ = false;
   bool visible_ = false;

@@ -42,6 +42,7 @@ FormWindow::FormWindow(Form& form) : QWidget(nullptr), form_(form) {
   direct_ = QGuiApplication::platformName().startsWith(QLatin1String("xcb"));
   setAttribute(Qt::WA_PaintOnScreen, direct_);
   setWindowFlags(FlagsFor());
+  if (!WindowsCanBePlaced()) form.ViewPlaceUnknown();
   ApplyGeometry();
 }
 
@@ -73,9 +74,11 @@ void FormWindow::ApplyGeometry() {
   const double points = 1 / FormPixelsPerPoint();
   setFixedSize(static_cast<int>(std::ceil(form_.ClientPixelWidth() * points)),
                static_cast<int>(std::ceil(form_.ClientPixelHeight() * points)));
+  // A window the desktop placed itself is not asked again at every resize.
   const QPoint target(PixelsFromTwips(form_.Left()), PixelsFromTwips(form_.Top()));
-  if (target != placed_) {
+  if (target != placed_ && target != asked_) {
     placed_ = target;
+    asked_ = target;
     move(target);
   }
   applyingGeometry_ = false;
@@ -99,6 +102,7 @@ void FormWindow::ApplyOnTop(bool onTop) {
 // kept for the next repaint; those of larger ones are let go, so that no
 // memory stays idle after the first whole-window paint.
 void FormWindow::paintEvent(QPaintEvent* event) {
+  painted_ = true;
   if (direct_ && redirected(nullptr) == nullptr) {
     PresentExposed(event->region());
     return;
@@ -268,13 +272,20 @@ void FormWindow::mouseReleaseEvent(QMouseEvent* event) {
   }
 }
 
+// A window the compositor places reports no position at all. Elsewhere the
+// positions reported before the window is first drawn are where the desktop
+// put it, which may not be the place asked for; the ones after are the
+// user's moves.
 void FormWindow::moveEvent(QMoveEvent*) {
-  // A window the compositor places reports no real position: the form keeps
-  // the place it was given, so a save writes that back unchanged.
   if (applyingGeometry_ || !WindowsCanBePlaced()) return;
   const QPoint frame = pos();
   placed_ = frame;
-  form_.ViewMoved(frame.x() * kTwipsPerPixel, frame.y() * kTwipsPerPixel);
+  const double left = frame.x() * kTwipsPerPixel, top = frame.y() * kTwipsPerPixel;
+  if (painted_) {
+    form_.ViewMoved(left, top);
+  } else {
+    form_.ViewPlaced(left, top);
+  }
 }
 
 // A window moved to a screen of another device pixel ratio takes the size

@@ -67,6 +67,8 @@ class FormWindow : public QWidget {
   // again to where it already is would shift it by its frame on some window
   // managers, before they have told Qt the frame's extents.
   QPoint placed_{-1000000, -1000000};
+  QPoint asked_{-1000000, -1000000};
+  bool painted_ = false;
   // The last small repaint's pixels, ours and the toolkit's, reused by the next.
   Image composed_;
   QImage converted_;

@@ -12,6 +12,9 @@
 
 #include <csignal>
 #include <cstdio>
+#include <string>
+
+#include "platform/qt/DisplayLoss.h"
 
 namespace platform {
 
@@ -19,15 +22,30 @@ namespace {
 
 QtMessageHandler defaultHandler = nullptr;
 ProgramIdentity identity{"tarnwick", "Tarnwick", nullptr, false};
+// The display the application is connected to, as the user would name it.
+std::string displayName;
 
 // Without a session (a screenshot from a script, a test) Qt notes that it has
 // no runtime directory and picks one itself, and the offscreen platform that
 // it has no window manager to pass a window's size hints to: nothing for the
-// user to act on.
+// user to act on. Its warning that the display's connection broke is the
+// last thing it says before it ends the process: the program ends it in its
+// own way instead.
 void QuietHandler(QtMsgType type, const QMessageLogContext& context, const QString& message) {
   if (message.contains(QLatin1String("XDG_RUNTIME_DIR"))) return;
   if (message.contains(QLatin1String("does not support propagateSizeHints"))) return;
+  if (type == QtWarningMsg && SaysDisplayIsLost(message.toStdString())) EndForLostDisplay(identity.name, displayName);
   if (defaultHandler) defaultHandler(type, context, message);
+}
+
+std::string DisplayName() {
+  const QString platform = QGuiApplication::platformName();
+  if (platform.startsWith(QLatin1String("xcb"))) return qEnvironmentVariable("DISPLAY").toStdString();
+  if (platform.startsWith(QLatin1String("wayland"))) {
+    const QString name = qEnvironmentVariable("WAYLAND_DISPLAY");
+    return name.isEmpty() ? "wayland-0" : name.toStdString();
+  }
+  return platform.toStdString();
 }
 
 void ChoosePlatform() {
@@ -121,6 +139,7 @@ void EnsureGuiApplication() {
     const FontConfigLoad fonts;
     static QApplication application(argc, argv);
   }
+  displayName = DisplayName();
   if (identity.keepsPlace && !WindowsCanBePlaced()) {
     std::fprintf(stderr,
                  "%s: on Wayland the window's place and on-top state are not available "

@@ -14,6 +14,7 @@
 #include "automation/AutomationError.h"
 #include "platform/forms/Form.h"
 #include "platform/qt/DesktopServices.h"
+#include "platform/qt/DisplayLoss.h"
 #include "platform/qt/DisplayProbe.h"
 #include "platform/qt/EndingSignals.h"
 #include "platform/qt/RasterServices.h"
@@ -83,6 +84,7 @@ int Window(const StartUp& startUp) {
   new TrimAfterFirstPaint;
   const std::shared_ptr<Form> shown = startUp.show();
   *form = shown;
+  KeepWhenDisplayIsLost(shown);
   // The window's show waits in the queue for the load to end; it is sent now,
   // so the window maps before the event loop starts, and with it Qt's
   // accessibility set-up (a wait for the session bus) that otherwise came first.

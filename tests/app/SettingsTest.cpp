@@ -7,6 +7,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <memory>
 #include <sstream>
 #include <string>
@@ -213,20 +214,87 @@ TEST_F(SettingsTest, AReadOnlyFolderOrFileIsReportedAndTheFileKept) {
   }
 }
 
+// With the display gone no box can be shown: standard error alone says it.
 TEST_F(SettingsTest, AFileTheUserMayNotWriteIsReportedAndNotReplaced) {
   struct Refusing : platform::WriteAccess {
     int Check(const std::string&) override { return EACCES; }
   } refusing;
   platform::SetWriteAccess(&refusing);
-  WriteFile("[Tarnwick]\nTop=1\n");
-  testing::internal::CaptureStderr();
-  const bool saved = modSettings::SaveWindowSettings(*form_);
-  const std::string err = testing::internal::GetCapturedStderr();
+  for (const auto report : {modSettings::FailureReport::kMessageBoxToo, modSettings::FailureReport::kStandardErrorOnly}) {
+    const bool withBox = report == modSettings::FailureReport::kMessageBoxToo;
+    SCOPED_TRACE(withBox ? "with a message box" : "on standard error only");
+    boxes_.shown.clear();
+    WriteFile("[Tarnwick]\nTop=1\n");
+    testing::internal::CaptureStderr();
+    const bool saved = modSettings::SaveWindowSettings(*form_, report);
+    const std::string err = testing::internal::GetCapturedStderr();
+    EXPECT_FALSE(saved);
+    if (withBox) {
+      ExpectReported(err, EACCES);
+    } else {
+      EXPECT_TRUE(boxes_.shown.empty());
+      EXPECT_EQ(err, "tarnwick: Cannot save the window settings to " + path_.string() + ": " + std::strerror(EACCES) +
+                         ".\n");
+    }
+    EXPECT_EQ(FileText(), "[Tarnwick]\nTop=1\n");
+    EXPECT_EQ(EntriesInFolder(), 1u);
+  }
   platform::SetWriteAccess(nullptr);
-  EXPECT_FALSE(saved);
-  ExpectReported(err, EACCES);
-  EXPECT_EQ(FileText(), "[Tarnwick]\nTop=1\n");
-  EXPECT_EQ(EntriesInFolder(), 1u);
+}
+
+// Only a place the program knows the window has is written: one the desktop
+// chose instead of the asked one, or never told, leaves the file's own
+// (fractional here, read as its whole part, so a rewrite would show), while
+// size and on-top are saved.
+TEST_F(SettingsTest, APlaceTheDesktopChoseOrNeverToldIsNotWritten) {
+  constexpr const char* kKept = "[Tarnwick]\nTop=1500.5\nLeft=1500.5\nHeight=4830\nWidth=5595\nOnTop=0\n";
+  constexpr const char* kWritten = "[Tarnwick]\nTop=1500\nLeft=1500\nHeight=2940\nWidth=3645\nOnTop=-1\n";
+  struct Case {
+    const char* name;
+    std::function<void(platform::Form&)> desktop;
+    const char* saved;
+  };
+  const Case cases[] = {
+      {"placed where asked", [](platform::Form& f) { f.ViewPlaced(1500, 1500); }, kWritten},
+      {"placed within the asked pixel", [](platform::Form& f) { f.ViewPlaced(1507, 1493); }, kWritten},
+      {"the desktop's own place",
+       [](platform::Form& f) {
+         f.ViewPlaced(0, 0);
+         f.ViewMoved(0, 0);
+       },
+       "[Tarnwick]\nTop=1500.5\nLeft=1500.5\nHeight=2940\nWidth=3645\nOnTop=-1\n"},
+      {"no position told", [](platform::Form& f) { f.ViewPlaceUnknown(); },
+       "[Tarnwick]\nTop=1500.5\nLeft=1500.5\nHeight=2940\nWidth=3645\nOnTop=-1\n"},
+      {"the desktop's own place, then moved by the user",
+       [](platform::Form& f) {
+         f.ViewPlaced(0, 0);
+         f.ViewMoved(3000, 4500);
+       },
+       "[Tarnwick]\nTop=4500\nLeft=3000\nHeight=2940\nWidth=3645\nOnTop=-1\n"},
+      {"placed where asked, then moved to the corner by the user",
+       [](platform::Form& f) {
+         f.ViewPlaced(1500, 1500);
+         f.ViewMoved(0, 0);
+       },
+       "[Tarnwick]\nTop=0\nLeft=0\nHeight=2940\nWidth=3645\nOnTop=-1\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    WriteFile(kKept);
+    auto form = std::make_shared<platform::Form>("Main");
+    form->Tag("Tarnwick");
+    modSettings::LoadWindowSettings(*form);
+    c.desktop(*form);
+    form->Move(form->Left(), form->Top(), 3645, 2940);
+    modWindow::bOnTop = -1;
+    ASSERT_TRUE(modSettings::SaveWindowSettings(*form));
+    EXPECT_EQ(FileText(), c.saved);
+  }
+  // A first run where the desktop places windows itself writes no place at all.
+  fs::remove(path_);
+  form_->ViewPlaceUnknown();
+  ASSERT_TRUE(modSettings::SaveWindowSettings(*form_));
+  EXPECT_EQ(FileText(), "[Tarnwick]\nHeight=2940\nWidth=3645\nOnTop=-1\n");
 }
 
 TEST_F(SettingsTest, OnTopTogglesThroughTheStackingCall) {

@@ -32,34 +32,6 @@ constexpr const char* kGallery = TARNWICK_GALLERY;
 constexpr const char* kSign = TARNWICK_SIGN;
 constexpr const char* kWidgets = TARNWICK_WIDGETS;
 
-class TempFolder {
- public:
-  TempFolder() {
-    std::string pattern = (fs::temp_directory_path() / "tarnwick-desktop-XXXXXX").string();
-    if (mkdtemp(pattern.data()) != nullptr) path_ = pattern;
-  }
-  ~TempFolder() {
-    if (!path_.empty()) fs::remove_all(path_);
-  }
-  const std::string& path() const { return path_; }
-
- private:
-  std::string path_;
-};
-
-bool HasTools(const std::vector<std::string>& tools, std::string& missing) {
-  for (const auto& tool : tools)
-    if (!Installed(tool)) missing += (missing.empty() ? "" : ", ") + tool;
-  return missing.empty();
-}
-
-// The value of `key` in the settings file's text, or nothing.
-std::optional<std::string> Key(const std::string& text, const std::string& key) {
-  std::smatch match;
-  if (!std::regex_search(text, match, std::regex("(^|\n)" + key + "=([^\r\n]*)"))) return std::nullopt;
-  return match[2].str();
-}
-
 // A program's window on the session, found by its exact title.
 class ProgramWindow {
  public:
@@ -219,6 +191,37 @@ TEST_F(MonitorOnDesktop, AFailedSaveIsShownAndEndsWithOne) {
             std::string::npos)
       << Output();
   EXPECT_FALSE(fs::exists(folder_.path() + "/gone"));
+}
+
+// When the X server goes, the monitor keeps what "X" keeps, says which
+// display it lost in one line of its own, and ends with 1; a save that cannot
+// be done is said on standard error, as no box can be shown.
+TEST_F(MonitorOnDesktop, LosingTheDisplaySavesAndEndsWithOne) {
+  for (const bool folderGone : {false, true}) {
+    SCOPED_TRACE(folderGone ? "the settings' folder gone" : "the settings written");
+    // The session of the round before has lost its server: a new one.
+    session_.reset();
+    session_ = std::make_unique<XSession>(true);
+    ASSERT_TRUE(session_->why().empty()) << session_->why();
+    settings_ = folder_.path() + (folderGone ? "/gone/Tarnwick.ini" : "/Tarnwick.ini");
+    if (!folderGone) WriteSettings("[Tarnwick]\nTop=1500\nLeft=3000\n");
+    const std::string id = StartMonitor({{"LC_ALL", "C"}});
+    ASSERT_FALSE(id.empty()) << Output();
+    ClickOnTopButton(id);
+    ASSERT_TRUE(Eventually(
+        [&] { return window().Property(id, "_NET_WM_STATE").find("_NET_WM_STATE_ABOVE") != std::string::npos; }, 15s));
+    const std::string display = session_->display();
+    session_->EndServer();
+    EXPECT_EQ(Ended(), 1) << Output();
+    const std::string lost = "tarnwick: lost the connection to the display " + display + "\n";
+    if (folderGone) {
+      EXPECT_EQ(Output(), "tarnwick: Cannot save the window settings to " + settings_ + ": No such file or directory.\n" +
+                              lost);
+    } else {
+      EXPECT_EQ(Output(), lost);
+      EXPECT_EQ(Settings(), "[Tarnwick]\nTop=1500\nLeft=3000\nHeight=2940\nWidth=3645\nOnTop=-1\n");
+    }
+  }
 }
 
 TEST_F(MonitorOnDesktop, OnTopChangesTheSameWindowAndThereIsNoMaximize) {

@@ -6,7 +6,9 @@
 #include <unistd.h>
 
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
+#include <regex>
 #include <sstream>
 #include <thread>
 
@@ -109,6 +111,27 @@ bool Eventually(const std::function<bool()>& probe, std::chrono::milliseconds li
     std::this_thread::sleep_for(std::chrono::milliseconds(50));
   }
   return true;
+}
+
+TempFolder::TempFolder() {
+  std::string pattern = (std::filesystem::temp_directory_path() / "tarnwick-desktop-XXXXXX").string();
+  if (mkdtemp(pattern.data()) != nullptr) path_ = pattern;
+}
+
+TempFolder::~TempFolder() {
+  if (!path_.empty()) std::filesystem::remove_all(path_);
+}
+
+bool HasTools(const std::vector<std::string>& tools, std::string& missing) {
+  for (const auto& tool : tools)
+    if (!Installed(tool)) missing += (missing.empty() ? "" : ", ") + tool;
+  return missing.empty();
+}
+
+std::optional<std::string> Key(const std::string& text, const std::string& key) {
+  std::smatch match;
+  if (!std::regex_search(text, match, std::regex("(^|\n)" + key + "=([^\r\n]*)"))) return std::nullopt;
+  return match[2].str();
 }
 
 }  // namespace desktop_test

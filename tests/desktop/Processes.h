@@ -37,4 +37,23 @@ std::string ReadFile(const std::string& path);
 // Asks `probe` until it answers true or `limit` passes.
 bool Eventually(const std::function<bool()>& probe, std::chrono::milliseconds limit);
 
+// A fresh temporary folder, removed with the object.
+class TempFolder {
+ public:
+  TempFolder();
+  ~TempFolder();
+  TempFolder(const TempFolder&) = delete;
+  TempFolder& operator=(const TempFolder&) = delete;
+  const std::string& path() const { return path_; }
+
+ private:
+  std::string path_;
+};
+
+// Whether every tool is installed; the missing ones are added to `missing`.
+bool HasTools(const std::vector<std::string>& tools, std::string& missing);
+
+// The value of `key` in the settings file's text, or nothing.
+std::optional<std::string> Key(const std::string& text, const std::string& key);
+
 }  // namespace desktop_test

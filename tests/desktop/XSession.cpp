@@ -60,6 +60,12 @@ XSession::~XSession() {
   if (!folder_.empty()) std::filesystem::remove_all(folder_);
 }
 
+void XSession::EndServer() {
+  if (server_.pid <= 0) return;
+  kill(server_.pid, SIGTERM);
+  if (!WaitFor(server_, 5s)) WaitFor(server_, 0ms);
+}
+
 Environment XSession::ProgramEnvironment(const std::string& configHome) const {
   return {{"DISPLAY", display_},
           {"QT_QPA_PLATFORM", ""},

@@ -22,6 +22,8 @@ class XSession {
   Environment ProgramEnvironment(const std::string& configHome) const;
   // Runs an X tool (xdotool, wmctrl, xprop) on this display.
   Result Tool(const std::vector<std::string>& argv) const;
+  // Ends the X server under its clients, as the end of a session does.
+  void EndServer();
 
  private:
   std::string display_;
