@@ -1,0 +1,58 @@
+#pragma once
+// A private weston on its headless back end, drawing with the CPU so that
+// screenshots have pixels: its own XDG_RUNTIME_DIR (mode 0700) and socket
+// and, when asked, its own XWayland on a display number it finds free, so
+// tests can run side by side. A plain background and no panel: the
+// monitor's window is all the screen shows. Ended with the object.
+#include <string>
+
+#include "platform/raster/Image.h"
+#include "tests/desktop/Processes.h"
+
+namespace desktop_test {
+
+class WestonSession {
+ public:
+  explicit WestonSession(bool withXWayland);
+  ~WestonSession();
+  WestonSession(const WestonSession&) = delete;
+  WestonSession& operator=(const WestonSession&) = delete;
+
+  static constexpr int kWidth = 1280, kHeight = 1024;
+  // The background's colour in a screenshot (0x00BBGGRR).
+  static constexpr platform::Colour kBackground = 0x00604020;
+
+  // Empty while the compositor runs; otherwise why it does not.
+  const std::string& why() const { return why_; }
+  const std::string& socket() const { return socket_; }
+  // XWayland's display (":N"), with XWayland.
+  const std::string& x11Display() const { return x11Display_; }
+  // A program on the compositor: natively, or, with both displays set and
+  // Qt's platform left to choose, as the program chooses. No decorations of
+  // Qt's own, so the surface is the window's client area; no session bus, no
+  // settings of the user's.
+  Environment ProgramEnvironment(const std::string& configHome, bool withX11) const;
+  // The output as it is shown now; an empty image when none could be taken.
+  platform::Image Screenshot() const;
+  // Ends the compositor, as the end of a session does.
+  void End();
+
+ private:
+  std::string folder_;
+  std::string runtime_;
+  std::string socket_;
+  std::string x11Display_;
+  std::string why_;
+  Child compositor_;
+};
+
+// The smallest rectangle holding every pixel that differs from `ground`.
+struct Box {
+  int x = 0, y = 0, width = 0, height = 0;
+  bool operator==(const Box&) const = default;
+};
+Box BoundsOfAllBut(const platform::Image& image, platform::Colour ground);
+// The rectangle of the pixels where two images of one size differ.
+Box Differences(const platform::Image& a, const platform::Image& b);
+
+}  // namespace desktop_test
