@@ -19,10 +19,26 @@ XSession::XSession(bool withWindowManager) {
     return;
   }
   folder_ = pattern;
+  // A server that another test's ending server was leaving at the same
+  // display number can lose its socket to that one's clean-up, so that no
+  // client reaches it: such a start is given up and made again.
+  for (int attempt = 0; attempt < 3; ++attempt) {
+    why_.clear();
+    if (Start(withWindowManager)) return;
+    for (Child* child : {&windowManager_, &server_}) {
+      if (child->pid <= 0) continue;
+      kill(child->pid, SIGTERM);
+      if (!WaitFor(*child, 5s)) WaitFor(*child, 0ms);
+    }
+    display_.clear();
+  }
+}
+
+bool XSession::Start(bool withWindowManager) {
   int pipeFds[2];
   if (pipe(pipeFds) != 0) {
     why_ = "no pipe";
-    return;
+    return false;
   }
   // Xvfb writes the number of the display it found free to the pipe.
   server_ = Spawn({"Xvfb", "-displayfd", std::to_string(pipeFds[1]), "-screen", "0", "1280x1024x24", "-nolisten",
@@ -42,13 +58,15 @@ XSession::XSession(bool withWindowManager) {
   close(pipeFds[0]);
   if (number.find('\n') == std::string::npos) {
     why_ = "Xvfb did not start: " + ReadFile(folder_ + "/xvfb.log");
-    return;
+    return false;
   }
   display_ = ":" + number.substr(0, number.find('\n'));
-  if (!withWindowManager) return;
+  if (!withWindowManager) return true;
   windowManager_ = Spawn({"openbox"}, {{"DISPLAY", display_}, {"DBUS_SESSION_BUS_ADDRESS", "unix:path=/nonexistent"}},
                          folder_ + "/openbox.log");
-  if (!Eventually([&] { return Tool({"wmctrl", "-m"}).status == 0; }, 30s)) why_ = "openbox did not start";
+  if (Eventually([&] { return Tool({"wmctrl", "-m"}).status == 0; }, 15s)) return true;
+  why_ = "openbox did not start: " + ReadFile(folder_ + "/openbox.log");
+  return false;
 }
 
 XSession::~XSession() {

@@ -26,6 +26,9 @@ class XSession {
   void EndServer();
 
  private:
+  // One start of the server and, when asked, the window manager.
+  bool Start(bool withWindowManager);
+
   std::string display_;
   std::string why_;
   std::string folder_;
