@@ -29,6 +29,9 @@ targets=()
 for seeds in tests/fuzz/corpus/*/; do
   targets+=("$(basename "$seeds")")
 done
+# The automation server's pass: a random client of the server on a private
+# bus, with no corpus; it prints the seed that replays it.
+targets+=(bus_server_fuzzer)
 
 run=$root/build/fuzz/runs/$(date -u +%Y%m%dT%H%M%SZ)
 mkdir -p "$run"
@@ -54,9 +57,13 @@ for target in "${targets[@]}"; do
   mkdir -p "$corpus" "$run/$target"
   # Findings land in the run's folder; the first corpus folder is the one
   # libFuzzer adds new inputs to, the seeds are only read.
-  (cd "$run/$target" &&
-    exec "$bin/$target" -max_total_time="$seconds" -timeout=25 -rss_limit_mb=2048 -print_final_stats=1 \
-      -artifact_prefix="$run/$target/" "$corpus" "$root/tests/fuzz/corpus/$target" >"$run/$target.log" 2>&1) &
+  if [ "$target" = bus_server_fuzzer ]; then
+    (cd "$run/$target" && exec "$bin/$target" "$seconds" >"$run/$target.log" 2>&1) &
+  else
+    (cd "$run/$target" &&
+      exec "$bin/$target" -max_total_time="$seconds" -timeout=25 -rss_limit_mb=2048 -print_final_stats=1 \
+        -artifact_prefix="$run/$target/" "$corpus" "$root/tests/fuzz/corpus/$target" >"$run/$target.log" 2>&1) &
+  fi
   pids+=($!)
 done
 
