@@ -14,10 +14,15 @@ work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 folder=$(realpath "${1:-build/deb}")
 scripts/ensure-deps.sh package
+# The packages are the machine's: a second check at the same time (another
+# work tree) would install and purge them under this one, so it waits.
+exec 9>/tmp/tarnwick-check-package.lock
+flock 9
 as_root=()
 [ "$(id -u)" -eq 0 ] || as_root=(sudo -n)
 apt() {  # apt ARGUMENT...: apt-get without questions; its output only when it fails
-  "${as_root[@]}" env DEBIAN_FRONTEND=noninteractive apt-get -y -qq "$@" >"$work/apt.log" 2>&1 || {
+  "${as_root[@]}" env DEBIAN_FRONTEND=noninteractive apt-get -o DPkg::Lock::Timeout=600 -y -qq "$@" \
+    >"$work/apt.log" 2>&1 || {
     cat "$work/apt.log"
     return 1
   }
