@@ -38,7 +38,7 @@ class OutputFile {
   FileWrite Commit();
 
   // How long a write to a pipe or device may wait for the reader (to open
-  // the pipe, and then to take each part), or nothing to wait as long as it
+  // the pipe, and then to take each Write in full), or nothing to wait as long as it
   // takes, as the command-line programs do. A server that must not hang on a
   // reader that never reads sets a bound.
   static void Patience(std::optional<std::chrono::milliseconds> limit);
