@@ -17,6 +17,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
+#include <new>
 
 #include "automation/AutomationError.h"
 #include "platform/forms/CommandButton.h"
@@ -103,17 +105,29 @@ void FormWindow::ApplyOnTop(bool onTop) {
 // memory stays idle after the first whole-window paint.
 void FormWindow::paintEvent(QPaintEvent* event) {
   painted_ = true;
+  // Nothing may leave through the toolkit's event loop: a repaint that runs
+  // out of memory leaves the window as it was, and the next one tries again.
+  try {
+    Paint(event->region());
+  } catch (const std::bad_alloc&) {
+    composed_ = Image();
+    converted_ = QImage();
+    std::fprintf(stderr, "%s: out of memory repainting a window\n", qPrintable(QCoreApplication::applicationName()));
+  }
+}
+
+void FormWindow::Paint(const QRegion& region) {
   if (direct_ && redirected(nullptr) == nullptr) {
-    PresentExposed(event->region());
+    PresentExposed(region);
     return;
   }
   QPainter painter(this);
   const double ratio = painter.device()->devicePixelRatio();
   if (ratio != WholeScale(ratio)) {
-    PaintAtWholeScale(painter, event->region(), ratio);
+    PaintAtWholeScale(painter, region, ratio);
     return;
   }
-  for (const QRect& part : event->region()) {
+  for (const QRect& part : region) {
     const QRect exposed = part.intersected(rect());
     if (exposed.isEmpty()) continue;
     ComposeForm(form_, exposed.x(), exposed.y(), exposed.width(), exposed.height(), composed_);
@@ -210,7 +224,11 @@ void FormWindow::PresentExposed(const QRegion& region) {
 bool FormWindow::event(QEvent* event) {
   if (event->type() != kPresentChanged) return QWidget::event(event);
   changePosted_ = false;
-  PresentChanged();
+  try {
+    PresentChanged();
+  } catch (const std::bad_alloc&) {
+    std::fprintf(stderr, "%s: out of memory repainting a window\n", qPrintable(QCoreApplication::applicationName()));
+  }
   return true;
 }
 

@@ -52,6 +52,7 @@ class FormWindow : public QWidget {
   static int WholeScale(double ratio);
   // Form pixels per logical pixel of this window.
   double FormPixelsPerPoint() const;
+  void Paint(const QRegion& region);
   void PaintAtWholeScale(QPainter& painter, const QRegion& region, double ratio);
   QPoint FormPointAt(QPointF position) const;
   // The form's client area, in form pixels.
