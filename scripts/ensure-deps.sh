@@ -23,10 +23,12 @@ run_packages=(cmake g++ make pkg-config qt6-base-dev zlib1g-dev libxcb1-dev libf
 # the locale sources (locales). The widgets' Designer plug-in is built and
 # loaded with Designer's development files (qt6-tools-dev). The monitor runs
 # under weston (natively, with Qt's Wayland plug-in, and through XWayland) and
-# sway on their headless back ends; grim takes sway's screenshots.
+# sway on their headless back ends; grim takes sway's screenshots, and the
+# tests' own pointer for sway is built on libwayland-dev's client library and
+# scanner.
 test_packages=("${run_packages[@]}" libgtest-dev libgmock-dev libbenchmark-dev libwebpdemux2
   xvfb xdotool openbox wmctrl x11-utils strace dbus-daemon dbus-bin libglib2.0-bin python3-dbus python3-gi locales
-  qt6-tools-dev weston xwayland sway grim qt6-wayland)
+  qt6-tools-dev weston xwayland sway grim qt6-wayland libwayland-dev)
 
 # The Debian packages' build (debian/control's Build-Depends) and its checks:
 # lintian, and appstream, desktop-file-utils and man-db for what they validate.

@@ -1,6 +1,6 @@
-// The monitor under a real Wayland compositor: weston on its headless back
-// end, natively and through its XWayland, each started by the test in a
-// runtime folder of its own and ended by it.
+// The monitor under real Wayland compositors: weston on its headless back
+// end, natively and through its XWayland, and sway, each started by the test
+// in a runtime folder of its own and ended by it.
 #include <gtest/gtest.h>
 #include <signal.h>
 
@@ -10,10 +10,12 @@
 #include <optional>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include "platform/raster/Image.h"
 #include "tests/desktop/Processes.h"
+#include "tests/desktop/SwaySession.h"
 #include "tests/desktop/WestonSession.h"
 
 namespace desktop_test {
@@ -22,6 +24,7 @@ namespace {
 using namespace std::chrono_literals;
 
 constexpr const char* kMonitor = TARNWICK_MONITOR;
+constexpr const char* kPointer = TARNWICK_TEST_POINTER;
 
 // The client areas of the two layouts, and the clock's box in the full one
 // (its picture box, 1785, 4020, 1695 x 320 twips, borders included).
@@ -143,6 +146,45 @@ TEST_F(MonitorOnWeston, APlaceNeverGivenIsNeverWrittenAndLosingTheCompositorSave
     }
     EXPECT_EQ(Settings(), std::string(kPlace) + "Height=2940\nWidth=3645\nOnTop=0\n");
   }
+}
+
+// sway floats the fixed-size window; the tests' pointer presses its "E"/"C"
+// button (its middle, 149, 12 in both layouts), and sway's own close ends it
+// as "X" does. The place, never known, stays as the file had it.
+TEST(MonitorOnSway, EAndCChangeTheSizeAndTheCompositorsCloseSaves) {
+  std::string missing;
+  if (!HasTools({"sway", "swaymsg", "python3"}, missing) || std::string(kPointer).empty())
+    GTEST_SKIP() << "needs " << (missing.empty() ? "the tests' pointer (libwayland-dev)" : missing)
+                 << " (scripts/ensure-deps.sh test installs them)";
+  SwaySession sway;
+  ASSERT_TRUE(sway.why().empty()) << sway.why();
+  TempFolder folder;
+  const std::string settings = folder.path() + "/Tarnwick.ini";
+  std::ofstream(settings) << kPlace;
+  Child monitor =
+      Spawn({kMonitor, "--settings", settings}, sway.ProgramEnvironment(folder.path()), folder.path() + "/monitor.log");
+  const auto output = [&] { return ReadFile(folder.path() + "/monitor.log"); };
+  const auto showsAt = [&](int width, int height) {
+    return Eventually(
+        [&] {
+          const auto window = sway.Window("org.tarnwick.Tarnwick95");
+          return window && window->width == width && window->height == height;
+        },
+        15s);
+  };
+  ASSERT_TRUE(showsAt(kCompactWidth, kCompactHeight)) << output();
+  for (const auto& [width, height] : {std::pair{kFullWidth, kFullHeight}, std::pair{kCompactWidth, kCompactHeight},
+                                      std::pair{kFullWidth, kFullHeight}}) {
+    const auto window = sway.Window("org.tarnwick.Tarnwick95");
+    ASSERT_TRUE(window);
+    const Result click = sway.Pointer(
+        kPointer, {"move:" + std::to_string(window->x + 149) + "," + std::to_string(window->y + 12), "press", "release"});
+    ASSERT_EQ(click.status, 0) << click.output;
+    EXPECT_TRUE(showsAt(width, height)) << output();
+  }
+  ASSERT_EQ(sway.Message({"[app_id=org.tarnwick.Tarnwick95]", "kill"}).status, 0);
+  EXPECT_EQ(WaitFor(monitor, 30s), 0) << output();
+  EXPECT_EQ(ReadFile(settings), std::string(kPlace) + "Height=4830\nWidth=5595\nOnTop=0\n");
 }
 
 }  // namespace

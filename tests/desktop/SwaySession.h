@@ -1,0 +1,49 @@
+#pragma once
+// A private sway on its headless back end, drawing with the CPU, without
+// input devices or XWayland, in a runtime folder of its own (mode 0700). sway
+// refuses to run as root: as root it runs in a user namespace as user 1000.
+// Its pointer is the tests' own (tarnwick-test-pointer). Ended with the object.
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "tests/desktop/Processes.h"
+
+namespace desktop_test {
+
+class SwaySession {
+ public:
+  SwaySession();
+  ~SwaySession();
+  SwaySession(const SwaySession&) = delete;
+  SwaySession& operator=(const SwaySession&) = delete;
+
+  static constexpr int kWidth = 1280, kHeight = 1024;
+
+  // Empty while the compositor runs; otherwise why it does not.
+  const std::string& why() const { return why_; }
+  // A native Wayland program on the compositor, without decorations of Qt's
+  // own, a session bus or the user's settings.
+  Environment ProgramEnvironment(const std::string& configHome) const;
+  // Runs swaymsg with these arguments.
+  Result Message(const std::vector<std::string>& arguments) const;
+
+  struct Rect {
+    int x = 0, y = 0, width = 0, height = 0;
+  };
+  // The client area of the window with this app id, in the layout's pixels.
+  std::optional<Rect> Window(const std::string& appId) const;
+  // Runs the tests' pointer through these steps (see tarnwick-test-pointer).
+  Result Pointer(const std::string& program, std::vector<std::string> steps) const;
+
+ private:
+  Environment Client() const;
+
+  std::string folder_;
+  std::string runtime_;
+  std::string socket_;
+  std::string why_;
+  Child compositor_;
+};
+
+}  // namespace desktop_test
