@@ -2,9 +2,15 @@
 // the file read back with the format's own decoder and each frame held
 // against the same calls made in process.
 #include <QDBusObjectPath>
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
+#include <chrono>
+#include <fstream>
+#include <sstream>
+#include <thread>
 #include <vector>
 
 #include "PrivateBus.h"
@@ -113,6 +119,51 @@ TEST_F(BusRecording, RefusalsAndAnEndWithTheSurface) {
   const decoded::Animation animation = decoded::ReadWebP(file);
   EXPECT_EQ(animation.frames.size(), 1u);
   EXPECT_NE(access(File("again.gif").c_str(), F_OK), 0);
+}
+
+// SavePicture and StartRecording treat their path as the programs do: a
+// pipe is written in place, one that nobody reads is given up on in a few
+// seconds (the server goes on answering), and a directory is refused with
+// the path and the reason and left empty.
+TEST_F(BusRecording, OutputPathsAreWrittenInPlaceOrRefusedWithTheReason) {
+  const std::string fifo = File("pipe"), folder = File("folder");
+  ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+  ASSERT_EQ(mkdir(folder.c_str(), 0700), 0);
+  const QString fifoPath = QString::fromStdString(fifo), folderPath = QString::fromStdString(folder);
+
+  std::string bytes;
+  std::thread reader([&] {
+    std::ifstream in(fifo, std::ios::binary);
+    std::stringstream text;
+    text << in.rdbuf();
+    bytes = text.str();
+  });
+  const QDBusMessage saved = Surface(QStringLiteral("SavePicture"), {fifoPath});
+  if (saved.type() != QDBusMessage::ReplyMessage) close(open(fifo.c_str(), O_WRONLY | O_NONBLOCK));
+  reader.join();
+  EXPECT_EQ(saved.type(), QDBusMessage::ReplyMessage) << saved.errorMessage().toStdString();
+  EXPECT_EQ(bytes.substr(0, 4), "\x89PNG");
+
+  const auto start = std::chrono::steady_clock::now();
+  const QDBusMessage unread = Surface(QStringLiteral("SavePicture"), {fifoPath});
+  EXPECT_EQ(ErrorNumber(unread), 75);
+  EXPECT_TRUE(unread.errorMessage().contains(fifoPath + QStringLiteral(": nobody is reading the pipe")))
+      << unread.errorMessage().toStdString();
+  EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(10));
+
+  for (const QString& member : {QStringLiteral("SavePicture"), QStringLiteral("StartRecording")}) {
+    const QString target = member == QLatin1String("SavePicture") ? folderPath : folderPath + QStringLiteral(".gif");
+    if (member == QLatin1String("StartRecording")) {
+      ASSERT_EQ(symlink(folder.c_str(), (folder + ".gif").c_str()), 0);  // a link to the folder, with the format's name
+    }
+    const QDBusMessage refused = Surface(member, {target});
+    EXPECT_EQ(ErrorNumber(refused), 75) << member.toStdString();
+    EXPECT_TRUE(refused.errorMessage().contains(QStringLiteral(": a directory is there")))
+        << refused.errorMessage().toStdString();
+  }
+  struct stat info {};
+  EXPECT_TRUE(lstat(fifo.c_str(), &info) == 0 && S_ISFIFO(info.st_mode));
+  EXPECT_EQ(rmdir(folder.c_str()), 0) << "the folder is left empty";
 }
 
 }  // namespace
