@@ -2,6 +2,7 @@
 // Between our images (0x00BBGGRR pixels) and Qt's RGB32 images (0xFFRRGGBB).
 #include <QImage>
 #include <cstdint>
+#include <new>
 #include <vector>
 
 #include "platform/raster/Image.h"
@@ -26,6 +27,8 @@ void ToQRgbRow(const std::uint32_t* from, QRgb* to, int count);
 inline void ToQImageAt(const Image& image, QImage& target, int x, int y) {
   const int width = image.Width(), height = image.Height();
   if (image.Empty()) return;
+  // A QImage that could not get its memory is null rather than raising.
+  if (target.isNull()) throw std::bad_alloc();
   std::vector<std::uint32_t> scratch(image.Kind() == Image::Storage::Sparse ? static_cast<std::size_t>(width) : 0);
   for (int row = 0; row < height; ++row)
     ToQRgbRow(image.Read(row, 0, width, scratch.data()), reinterpret_cast<QRgb*>(target.scanLine(y + row)) + x, width);
