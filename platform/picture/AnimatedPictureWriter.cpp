@@ -239,11 +239,17 @@ class WebPEncoder final : public FrameEncoder {
     WebPPictureFree(&picture_);
   }
 
-  void Write(const Image& canvas, std::int64_t startMs, std::int64_t) override {
+  void Write(const Image& canvas, std::int64_t startMs, std::int64_t durationMs) override {
     // 0x00BBGGRR in memory is the bytes R, G, B, X, rows one after another.
     if (!WebPPictureImportRGBX(&picture_, reinterpret_cast<const std::uint8_t*>(canvas.Pixels()), canvas.Width() * 4) ||
         !WebPAnimEncoderAdd(encoder_, &picture_, Milliseconds(startMs), &config_)) {
       Fail();
+    }
+    // A frame's duration is a 24-bit field: the encoder refuses a longer one,
+    // so a picture shown longer is given again as a frame of its own.
+    constexpr std::int64_t kLongestFrameMs = (1 << 24) - 1;
+    for (std::int64_t at = startMs + kLongestFrameMs; at < startMs + durationMs; at += kLongestFrameMs) {
+      if (!WebPAnimEncoderAdd(encoder_, &picture_, Milliseconds(at), &config_)) Fail();
     }
   }
 

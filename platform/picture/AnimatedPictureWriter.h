@@ -14,6 +14,8 @@
 //
 // GIF counts delays in hundredths of a second: each delay is rounded and the
 // error carried into the next, so the whole plays as long as it was written.
+// A picture shown longer than a frame's delay field holds (655.35 s in GIF,
+// 16,777,215 ms in WebP) is written as several frames of that picture.
 //
 // The path is written as platform/os OutputFile says: "-" (standard output),
 // a pipe or a character device in place, in one pass (a GIF as its frames

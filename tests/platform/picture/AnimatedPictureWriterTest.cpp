@@ -257,6 +257,32 @@ TEST(WebPClock, AFrameBeyondItsReachIsRefused) {
   rmdir(folder.c_str());
 }
 
+// A WebP frame lasts at most 16,777,215 ms: a picture shown longer plays as
+// long as it was written, split over frames of the same picture.
+TEST(WebPDelays, AFrameLongerThanItsFieldIsSplit) {
+  std::string pattern = testing::TempDir() + "long.XXXXXX";
+  const std::string folder = mkdtemp(pattern.data());
+  const std::string path = folder + "/l.webp";
+  Image light(4, 4, kGrey), dark(4, 4, kBack);
+  {
+    AnimatedPictureWriter writer(path, 4, 4);
+    writer.AddFrame(light, 0);
+    writer.AddFrame(dark, 40'000'000);
+    writer.Finish(40'000'000 + 20'000'000);
+  }
+  const decoded::Animation animation = decoded::ReadWebP(path);
+  std::int64_t lightMs = 0, darkMs = 0;
+  for (const auto& frame : animation.frames) {
+    EXPECT_LE(frame.delayMs, 16'777'215);
+    ASSERT_TRUE(frame.picture == light || frame.picture == dark);
+    (frame.picture == light ? lightMs : darkMs) += frame.delayMs;
+  }
+  EXPECT_EQ(lightMs, 40'000'000);
+  EXPECT_EQ(darkMs, 20'000'000);
+  unlink(path.c_str());
+  rmdir(folder.c_str());
+}
+
 // A palette holds 256 colours: a frame that needs more is refused rather
 // than written with colours it does not have.
 TEST(GifPalette, MoreThan256ColoursAreRefused) {
