@@ -134,6 +134,10 @@ TEST_F(BusHostileClient, AConnectionThatLeavesItsRepliesUnreadIsDropped) {
   const QString form = CreateForm(client, true);
   // 2,200 pixels square: 14.5 MB of RGB a reply.
   Value(client, form, kPrefix + QStringLiteral("Form"), QStringLiteral("Move"), {0.0, 0.0, 33120.0, 33405.0});
+  // A client that reads answers its pings and may take any number of them.
+  for (int i = 0; i < 8; ++i) {
+    ASSERT_EQ(Call(client, form, kSurface, QStringLiteral("Image")).type(), QDBusMessage::ReplyMessage) << i;
+  }
   RawClient raw(bus.Address().toStdString());
   ASSERT_TRUE(raw.Connected());
   raw.Call(kService, kRoot, (kPrefix + QStringLiteral("Factory")).toStdString(), "CreateObject",
