@@ -203,8 +203,10 @@ TEST(OutputPaths, ADirectoryABlockDeviceOrASocketIsRefusedAndLeftAlone) {
          close(fd);
          return bound;
        }},
+      // Device 0, 0 has no driver, so even a writer that got past the
+      // refusal would write nowhere.
       {"block", "block device",
-       [](const std::string& p) { return mknod(p.c_str(), S_IFBLK | 0600, makedev(7, 0)) == 0; }},
+       [](const std::string& p) { return mknod(p.c_str(), S_IFBLK | 0600, makedev(0, 0)) == 0; }},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
