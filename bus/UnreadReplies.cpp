@@ -3,6 +3,7 @@
 #include <QDBusPendingCallWatcher>
 #include <QDBusPendingReply>
 #include <QDBusVariant>
+#include <QMetaObject>
 #include <QStringList>
 #include <QVariant>
 #include <algorithm>
@@ -47,7 +48,15 @@ bool UnreadReplies::Send(const QDBusMessage& message, const QString& destination
   const std::int64_t size = SizeOf(message);
   if (peer.sent - peer.read + size > bound_) {
     peer.dropped = true;
-    drop_(destination, peer.sent - peer.read);
+    // Released from the event loop: the send may come from a member or a
+    // timer tick of one of the connection's own objects.
+    const std::int64_t unread = peer.sent - peer.read;
+    QMetaObject::invokeMethod(
+        this,
+        [this, destination, unread] {
+          if (peers_.contains(destination)) drop_(destination, unread);
+        },
+        Qt::QueuedConnection);
     return false;
   }
   connection_.send(message);

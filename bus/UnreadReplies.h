@@ -20,7 +20,7 @@ class UnreadReplies : public QObject {
   Q_OBJECT
 
  public:
-  // Called with the connection's name and what it left unread.
+  // Called, from the event loop, with the connection's name and what it left unread.
   using Drop = std::function<void(const QString& name, std::int64_t unread)>;
   UnreadReplies(QDBusConnection connection, std::int64_t bound, Drop drop, QObject* parent = nullptr);
 
