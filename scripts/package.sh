@@ -19,6 +19,13 @@ git ls-files -z --cached --others --exclude-standard |
   exit 1
 }
 rm -rf "$source"
+# A library whose symbols differ from its debian/*.symbols is told of here; the
+# build itself goes on (see debian/rules).
+if grep -q '^dpkg-gensymbols: warning' "$out/build.log"; then
+  grep '^dpkg-gensymbols: warning' "$out/build.log" | sort | uniq -c
+  echo "the libraries' symbols differ from debian/*.symbols (the differences are in $out/build.log);" \
+    "scripts/update-symbols.sh writes them anew"
+fi
 changes=$(ls "$out"/tarnwick95_*.changes)
 ls "$out"/*.deb
 lintian --pedantic -I --tag-display-limit 0 --fail-on error,warning,info,pedantic "$changes"

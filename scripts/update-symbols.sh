@@ -12,7 +12,8 @@ trap 'rm -rf "$work"' EXIT
 for deb in build/deb/libtarnwick95-*[0-9]_"$version"_*.deb; do
   package=$(dpkg-deb --field "$deb" Package)
   dpkg-deb -x "$deb" "$work/$package"
-  dpkg-gensymbols -q -p"$package" -P"$work/$package" -v"$version" -c0 -O"$work/$package.raw"
+  # Every symbol afresh, mangled: the template in debian/ is what is replaced.
+  dpkg-gensymbols -q -p"$package" -P"$work/$package" -v"$version" -c0 -I/dev/null -O"$work/$package.raw"
   {
     head -1 "$work/$package.raw"
     echo "* Build-Depends-Package: libtarnwick95-dev"
