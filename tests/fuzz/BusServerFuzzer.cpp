@@ -30,6 +30,8 @@
 #include <limits>
 #include <map>
 #include <random>
+#include <string>
+#include <utility>
 #include <vector>
 
 #include "PrivateBus.h"
@@ -92,7 +94,16 @@ class Fuzzer {
                    qPrintable(path), qPrintable(reply.errorName()));
       return false;
     }
-    if (reply.type() == QDBusMessage::ErrorMessage) ++errors_;
+    if (reply.type() == QDBusMessage::ErrorMessage) {
+      // Paths of objects that have gone mostly leave the pool; a few stay to be called again.
+      if (reply.errorName() == QLatin1String("org.freedesktop.DBus.Error.UnknownObject") && path != QLatin1String(kRoot) &&
+          !Chance(4)) {
+        Forget(path);
+      }
+      ++errors_;
+      ++errorNames_[reply.errorName() == QLatin1String("org.tarnwick.Tarnwick95.Error") ? reply.errorMessage().section(QLatin1Char('|'), 0, 0)
+                                                                                          : reply.errorName().section(QLatin1Char('.'), -1)];
+    }
     for (const QVariant& value : reply.arguments()) Learn(value);
     return true;
   }
@@ -109,6 +120,15 @@ class Fuzzer {
   long Calls() const { return calls_; }
   long Errors() const { return errors_; }
   long Disconnects() const { return disconnects_; }
+  // The kinds of error answered, most frequent first ("InvalidArgs 812, 380 97, ...").
+  std::string ErrorKinds() const {
+    std::vector<std::pair<long, QString>> kinds;
+    for (const auto& [name, count] : errorNames_) kinds.emplace_back(count, name);
+    std::sort(kinds.rbegin(), kinds.rend());
+    std::string text;
+    for (const auto& [count, name] : kinds) text += (text.empty() ? "" : ", ") + name.toStdString() + " " + std::to_string(count);
+    return text;
+  }
 
  private:
   const std::vector<Member>& MembersOf(QDBusConnection& connection, const QString& path) {
@@ -262,6 +282,11 @@ class Fuzzer {
     return paths_[static_cast<std::size_t>(Number(0, static_cast<int>(paths_.size()) - 1))];
   }
 
+  void Forget(const QString& path) {
+    members_.erase(path);
+    std::erase(paths_, path);
+  }
+
   void AddPath(const QString& path) {
     if (std::find(paths_.begin(), paths_.end(), path) != paths_.end()) return;
     if (paths_.size() >= kMaxPaths) {
@@ -321,6 +346,7 @@ class Fuzzer {
   std::map<QString, std::vector<Member>> members_;
   QString folder_;
   long calls_ = 0, errors_ = 0, disconnects_ = 0;
+  std::map<QString, long> errorNames_;
 };
 
 }  // namespace
@@ -355,6 +381,7 @@ int main(int argc, char** argv) {
     healthy = healthy && fuzzer.Answers();
     std::printf("bus_server_fuzzer: %ld calls, %ld answered with an error, %ld connections gone mid-call\n", fuzzer.Calls(),
                 fuzzer.Errors(), fuzzer.Disconnects());
+    std::printf("bus_server_fuzzer: errors: %s\n", fuzzer.ErrorKinds().c_str());
     calls = fuzzer.Calls();
     std::printf("stat::number_of_executed_units: %ld\n", calls);
   }
