@@ -3,6 +3,8 @@
 // driven by a slider. With --screenshot FILE the window saves itself as PNG
 // once the sign has scrolled a while, and the program ends.
 #include <QApplication>
+#include <QBuffer>
+#include <QByteArray>
 #include <QDateTime>
 #include <QGridLayout>
 #include <QLabel>
@@ -12,7 +14,9 @@
 #include <cstdlib>
 #include <iostream>
 #include <string>
+#include <string_view>
 
+#include "platform/os/OutputFile.h"
 #include "platform/qt/DisplayProbe.h"
 #include "platform/qt/GuiApplication.h"
 #include "platform/qt/StartUp.h"
@@ -28,7 +32,8 @@ constexpr const char* kUsage =
     "figure on LCDs, and a meter that the slider drives.\n"
     "\n"
     "  --screenshot FILE  render the window without a display once the sign has\n"
-    "                     scrolled a while, save it as a PNG and exit\n"
+    "                     scrolled a while, save it as a PNG and exit (- for standard\n"
+    "                     output; a pipe or a character device is written in place)\n"
     "  --help             show this help and exit\n"
     "  --version          show the version and exit\n"
     "\n"
@@ -116,8 +121,15 @@ int main(int argc, char** argv) {
   window.show();
   if (!screenshot.isEmpty()) {
     QTimer::singleShot(1500, &window, [&window, screenshot] {
-      const bool saved = window.grab().save(screenshot, "PNG");
-      if (!saved) std::cerr << "tarnwick-widgets: cannot write " << screenshot.toStdString() << '\n';
+      // Written as the other programs write their pictures: '-' and pipes in
+      // place, a folder or device refused, a file replaced whole.
+      QByteArray encoded;
+      QBuffer buffer(&encoded);
+      platform::OutputFile file(screenshot.toStdString());
+      const bool saved = buffer.open(QIODevice::WriteOnly) && window.grab().save(&buffer, "PNG") && file.Status() &&
+                         file.Write(std::string_view(encoded.constData(), static_cast<std::size_t>(encoded.size()))) == 0 &&
+                         file.Commit();
+      if (!saved) std::cerr << "tarnwick-widgets: cannot write " << file.Problem() << '\n';
       QApplication::exit(saved ? platform::ExitStatus::kSuccess : platform::ExitStatus::kFailure);
     });
   }

@@ -36,6 +36,7 @@ namespace fs = std::filesystem;
 constexpr const char* kMonitor = TARNWICK_MONITOR;
 constexpr const char* kGallery = TARNWICK_GALLERY;
 constexpr const char* kSign = TARNWICK_SIGN;
+constexpr const char* kWidgets = TARNWICK_WIDGETS;
 
 const std::string kPng = "\x89PNG\r\n\x1a\n";
 const std::string kGif = "GIF89a";
@@ -132,7 +133,7 @@ class FifoReader {
 
 TEST(OutputPaths, ADashWritesTheScreenshotToStandardOutputInEachProgram) {
   Folder folder;
-  for (const char* program : {kMonitor, kGallery, kSign}) {
+  for (const char* program : {kMonitor, kGallery, kSign, kWidgets}) {
     SCOPED_TRACE(program);
     const Outcome run = RunProgram(folder, {program, "--screenshot", "-"});
     EXPECT_EQ(run.status, 0) << run.err;
