@@ -29,6 +29,11 @@ run_packages=(cmake g++ make pkg-config qt6-base-dev zlib1g-dev libxcb1-dev libf
 test_packages=("${run_packages[@]}" libgtest-dev libgmock-dev libbenchmark-dev libwebpdemux2
   xvfb xdotool openbox wmctrl x11-utils strace dbus-daemon dbus-bin libglib2.0-bin python3-dbus python3-gi locales
   qt6-tools-dev weston xwayland sway grim qt6-wayland libwayland-dev)
+# The accessibility tests switch Qt's accessibility on through its private
+# platform headers (qt6-base-private-dev) and read the monitor as a screen
+# reader does, through the desktop's accessibility bus (at-spi2-core) and its
+# Python client (python3-pyatspi).
+test_packages+=(qt6-base-private-dev at-spi2-core python3-pyatspi)
 
 # The Debian packages' build (debian/control's Build-Depends) and its checks:
 # lintian, and appstream, desktop-file-utils and man-db for what they validate.

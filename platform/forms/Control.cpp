@@ -140,6 +140,12 @@ void VisualControl::ShownText(std::string text) {
   }
 }
 
+void VisualControl::ShownStatus(std::string status) {
+  if (status == shownStatus_) return;
+  shownStatus_ = std::move(status);
+  NotifyAccessible(AccessibleChange::Description);
+}
+
 void VisualControl::ShownValue(int percent) {
   percent = std::clamp(percent, 0, 100);
   if (percent == shownValue_) return;

@@ -123,6 +123,10 @@ class VisualControl : public Control {
   const std::string& ShownText() const { return shownText_; }
   void ShownText(std::string text);
   bool CarriesText() const { return carriesText_; }
+  // What a display class says of its state ("Paused"), told after the
+  // description; empty for nothing to say.
+  const std::string& ShownStatus() const { return shownStatus_; }
+  void ShownStatus(std::string status);
   // The percentage a meter painted in the control's place shows, 0 to 100;
   // -1 while none is.
   int ShownValue() const { return shownValue_; }
@@ -156,7 +160,7 @@ class VisualControl : public Control {
   bool paintedInPlace_ = false;
   bool carriesText_ = false;
   int shownValue_ = -1;
-  std::string accessibleName_, accessibleDescription_, shownText_;
+  std::string accessibleName_, accessibleDescription_, shownText_, shownStatus_;
 };
 
 }  // namespace platform

@@ -276,7 +276,10 @@ void Form::ShowFocusCues() {
 void Form::Active(bool on) {
   if (active_ == on) return;
   active_ = on;
-  if (CommandButton* button = FocusedButton(); button && focusCues_) button->Refresh();
+  CommandButton* button = FocusedButton();
+  if (button && focusCues_) button->Refresh();
+  // The window coming to the front brings the focus with it.
+  if (button && on) NotifyAccessible(button, AccessibleChange::Focus);
 }
 
 automation::InterfaceInfo Form::FormInterface(std::string className) {

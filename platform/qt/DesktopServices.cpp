@@ -37,6 +37,7 @@ class QtFormView : public FormView {
   }
   ~QtFormView() override {
     if (window_) {
+      window_->FormGone();
       window_->hide();
       window_->deleteLater();
     }

@@ -7,6 +7,7 @@
 #include <QGuiApplication>
 #include <QIcon>
 #include <QImage>
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPaintEvent>
 #include <QPainter>
@@ -24,7 +25,9 @@
 #include "platform/forms/CommandButton.h"
 #include "platform/forms/Compose.h"
 #include "platform/forms/Form.h"
+#include "platform/forms/Keys.h"
 #include "platform/forms/Services.h"
+#include "platform/qt/FormAccessible.h"
 #include "platform/qt/GuiApplication.h"
 #include "platform/qt/ImageConversion.h"
 #include "platform/qt/WholeScaleIconEngine.h"
@@ -46,9 +49,27 @@ FormWindow::FormWindow(Form& form) : QWidget(nullptr), form_(form) {
   setWindowFlags(FlagsFor());
   if (!WindowsCanBePlaced()) form.ViewPlaceUnknown();
   ApplyGeometry();
+  FormAccessible::InstallFactory();
 }
 
-FormWindow::~FormWindow() = default;
+// The toolkit deletes the accessible object only once the window is down to
+// a plain QObject: it is let go here, while this is still a FormWindow.
+FormWindow::~FormWindow() {
+  if (accessible_) accessible_->WindowGone();
+}
+
+void FormWindow::FormGone() {
+  formGone_ = true;
+  if (accessible_) accessible_->FormGone();
+}
+
+QRect FormWindow::ScreenRect(int x, int y, int width, int height) const {
+  const double perPoint = FormPixelsPerPoint();
+  const QPoint topLeft(static_cast<int>(std::floor(x / perPoint)), static_cast<int>(std::floor(y / perPoint)));
+  const QPoint beyond(static_cast<int>(std::ceil((x + width) / perPoint)),
+                      static_cast<int>(std::ceil((y + height) / perPoint)));
+  return {mapToGlobal(topLeft), QSize(beyond.x() - topLeft.x(), beyond.y() - topLeft.y())};
+}
 
 Qt::WindowFlags FormWindow::FlagsFor() const {
   Qt::WindowFlags flags = Qt::Window | Qt::CustomizeWindowHint;
@@ -222,6 +243,17 @@ void FormWindow::PresentExposed(const QRegion& region) {
 }
 
 bool FormWindow::event(QEvent* event) {
+  switch (event->type()) {
+    case QEvent::KeyPress:
+      // Before the toolkit takes Tab and Shift+Tab for its own focus chain.
+      keyPressEvent(static_cast<QKeyEvent*>(event));
+      return true;
+    case QEvent::WindowActivate:
+    case QEvent::WindowDeactivate:
+      if (!formGone_) form_.Active(event->type() == QEvent::WindowActivate);
+      return QWidget::event(event);
+    default: break;
+  }
   if (event->type() != kPresentChanged) return QWidget::event(event);
   changePosted_ = false;
   try {
@@ -288,6 +320,36 @@ void FormWindow::mouseReleaseEvent(QMouseEvent* event) {
   } catch (const automation::AutomationError& error) {
     Services::Errors().Report(error);
   }
+}
+
+// A key held down presses once; only Tab repeats, moving on.
+void FormWindow::keyPressEvent(QKeyEvent* event) {
+  if (formGone_) return;
+  const Qt::KeyboardModifiers mods = event->modifiers() & ~(Qt::KeypadModifier | Qt::GroupSwitchModifier);
+  const int key = event->key();
+  const bool tab = key == Qt::Key_Tab && !(mods & ~Qt::ShiftModifier);
+  const bool backtab = key == Qt::Key_Backtab || (tab && (mods & Qt::ShiftModifier));
+  bool handled = false;
+  try {
+    if (backtab) {
+      handled = PressKey(form_, Key::Backtab);
+    } else if (tab) {
+      handled = PressKey(form_, Key::Tab);
+    } else if (event->isAutoRepeat()) {
+      handled = true;
+    } else if (mods == Qt::NoModifier && key == Qt::Key_Space) {
+      handled = PressKey(form_, Key::Space);
+    } else if (mods == Qt::NoModifier && (key == Qt::Key_Return || key == Qt::Key_Enter)) {
+      handled = PressKey(form_, Key::Return);
+    } else if ((mods & ~(Qt::AltModifier | Qt::ShiftModifier)) == Qt::NoModifier &&
+               ((key >= Qt::Key_A && key <= Qt::Key_Z) || (key >= Qt::Key_0 && key <= Qt::Key_9))) {
+      handled = PressKey(form_, Key::Character, static_cast<char>(key));  // may unload the form
+    }
+  } catch (const automation::AutomationError& error) {
+    Services::Errors().Report(error);
+    handled = true;
+  }
+  event->setAccepted(handled);
 }
 
 // A window the compositor places reports no position at all. Elsewhere the

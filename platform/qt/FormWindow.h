@@ -1,7 +1,9 @@
 #pragma once
 // A shown form's top-level window: it paints the composed client area at
-// 1:1 pixels, keeps the form's fixed size, caption and icon, and turns mouse
-// clicks into the buttons' Click events. On a screen with a fractional device
+// 1:1 pixels, keeps the form's fixed size, caption and icon, turns mouse
+// clicks into the buttons' Click events and keys into the form's keyboard
+// (Tab, Space, Return, the buttons' letters), and offers the form's
+// controls to assistive technologies (FormAccessible). On a screen with a fractional device
 // pixel ratio (1.5) each pixel of the form is drawn as a square of the
 // nearest whole number of device pixels (2 x 2), never blended into uneven
 // blocks; the window's size follows.
@@ -23,6 +25,7 @@ namespace platform {
 
 class CommandButton;
 class Form;
+class FormAccessible;
 class XcbPresenter;
 
 class FormWindow : public QWidget {
@@ -35,12 +38,22 @@ class FormWindow : public QWidget {
   // Repaints a rectangle given in the form's pixels.
   void UpdateFormRect(int x, int y, int width, int height);
 
+  Form& GetForm() const { return form_; }
+  // A rectangle of the form's pixels on the screen, in the toolkit's logical pixels.
+  QRect ScreenRect(int x, int y, int width, int height) const;
+  // The form unloads: the window only waits to be deleted, and tells
+  // assistive technologies nothing more of it.
+  void FormGone();
+  // Set by the accessible object while it lives.
+  void SetAccessible(FormAccessible* accessible) { accessible_ = accessible; }
+
  protected:
   bool event(QEvent* event) override;
   QPaintEngine* paintEngine() const override;
   void paintEvent(QPaintEvent* event) override;
   void mousePressEvent(QMouseEvent* event) override;
   void mouseReleaseEvent(QMouseEvent* event) override;
+  void keyPressEvent(QKeyEvent* event) override;
   void moveEvent(QMoveEvent* event) override;
   void closeEvent(QCloseEvent* event) override;
   void showEvent(QShowEvent* event) override;
@@ -82,6 +95,8 @@ class FormWindow : public QWidget {
   // event has ended.
   std::vector<QRect> changed_;
   bool changePosted_ = false;
+  FormAccessible* accessible_ = nullptr;
+  bool formGone_ = false;
 };
 
 }  // namespace platform

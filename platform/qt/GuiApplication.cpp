@@ -1,5 +1,6 @@
 #include "platform/qt/GuiApplication.h"
 
+#include <QAccessible>
 #include <QApplication>
 #include <QByteArray>
 #include <QCoreApplication>
@@ -135,6 +136,10 @@ void EnsureGuiApplication() {
   // (offscreen), entering a window makes one as a child of the application,
   // and that one leaves the list as the application goes at exit.
   static_cast<void>(QInputDevice::devices());
+  // The same for the list of accessibility observers, which a clean-up the
+  // application runs at exit empties: made later (when a screen reader
+  // switches accessibility on) it would be gone by then, and the exit would crash.
+  QAccessible::removeActivationObserver(nullptr);
   {
     const FontConfigLoad fonts;
     static QApplication application(argc, argv);
