@@ -1,5 +1,6 @@
 #include "app/Main.h"
 
+#include <string_view>
 #include <utility>
 
 #include "app/ClockTexts.h"
@@ -56,6 +57,28 @@ constexpr Place kScans[] = {{45, 2790, 1695, 320},   {1785, 2790, 1695, 320}, {3
                             {45, 3420, 1695, 320},   {1785, 3420, 1695, 320}, {3525, 3420, 1860, 320}};
 constexpr Place kButtons[] = {{2010, 30, 465, 315}, {2490, 30, 465, 315}, {2970, 30, 465, 315}};
 constexpr const char* kButtonCaptions[] = {"E", "O", "X"};
+
+// What each caption of a button does, as a screen reader says it.
+struct ButtonRole {
+  const char* caption;
+  const char* description;
+};
+constexpr ButtonRole kButtonRoles[] = {
+    {"E", "Show every read-out"},      {"C", "Compact layout"},     {"O", "Keep above other windows"},
+    {"F", "Stop keeping above"},       {"X", "Save the place and close"},
+};
+
+// The heading each read-out is named with, Scan(0) to Scan(5) (indexes of Label1).
+constexpr std::size_t kScanHeading[] = {2, 3, 4, 11, 10, 5};
+constexpr std::size_t kDateHeading = 0, kTimeHeading = 1, kFirstMeterHeading = 6;
+
+// The caption and what the button then does.
+void SetButton(platform::CommandButton& button, const char* caption) {
+  button.Caption(caption);
+  for (const ButtonRole& role : kButtonRoles) {
+    if (std::string_view(role.caption) == caption) button.AccessibleDescription(role.description);
+  }
+}
 
 constexpr platform::Colour kGreen = 65280;
 constexpr platform::Colour kActiveTitleBar = 0x80000002;
@@ -119,8 +142,8 @@ Main::~Main() = default;
 
 void Main::Form_Load() {
   modSettings::LoadWindowSettings(*this);
-  Command1->Caption(Height() < kCompactBelow ? "E" : "C");
-  Command2->Caption(modWindow::bOnTop != 0 ? "F" : "O");
+  SetButton(*Command1, Height() < kCompactBelow ? "E" : "C");
+  SetButton(*Command2, modWindow::bOnTop != 0 ? "F" : "O");
 
   o3D = std::make_shared<effects3d::C3D>();
   DressHeadings();
@@ -187,18 +210,18 @@ void Main::Command1_Click() {
     Width(kFullWidth);
     DressHeadings();
     DressIdentification();
-    Command1->Caption("C");
+    SetButton(*Command1, "C");
   } else {
     Height(kCompactHeight);
     Width(kCompactWidth);
-    Command1->Caption("E");
+    SetButton(*Command1, "E");
   }
 }
 
 void Main::Command2_Click() {
   modWindow::bOnTop = modWindow::bOnTop == -1 ? 0 : -1;
   modWindow::SetWindowOnTop(*this, modWindow::bOnTop);
-  Command2->Caption(modWindow::bOnTop == -1 ? "F" : "O");
+  SetButton(*Command2, modWindow::bOnTop == -1 ? "F" : "O");
 }
 
 void Main::Command3_Click() {
@@ -277,7 +300,7 @@ void Main::AddControls() {
   for (int i = 0; i < 3; ++i) {
     auto button = Add<platform::CommandButton>("Command" + std::to_string(i + 1));
     PlaceControl(*button, kButtons[i]);
-    button->Caption(kButtonCaptions[i]);
+    SetButton(*button, kButtonCaptions[i]);
     button->FontBold(true);
     *buttons[i] = button;
   }
@@ -323,6 +346,15 @@ void Main::AddControls() {
   Picture2 = iconBox("Picture2", {14415, 9480, 540, 540}, resources::IdleIcon(), false);
 
   Timer1 = Add<platform::Timer>("Timer1");
+
+  // Screen readers name each read-out and meter with the caption drawn above it.
+  const auto heading = [this](std::size_t index) { return Label1[index]->Caption(); };
+  for (std::size_t k = 0; k < Scan.size(); ++k) Scan[k]->AccessibleName(heading(kScanHeading[k]));
+  picDate->AccessibleName(heading(kDateHeading));
+  pictime->AccessibleName(heading(kTimeHeading));
+  for (std::size_t j = 0; j < Meter.size(); ++j) Meter[j]->AccessibleName(heading(kFirstMeterHeading + j));
+  ScanView->AccessibleName("Refresh indicator");
+  ScanView->AccessibleDescription("Shows busy while the memory figures are read");
 }
 
 }  // namespace app

@@ -31,6 +31,7 @@ void C3D::State::Border(const automation::ObjectRef& oControl) {
 
 void C3D::State::Panel(const automation::ObjectRef& oControl) {
   ControlObject(oControl).Let("Visible", false);
+  PaintedInPlace(ControlObject(oControl));
   Border(oControl);
 }
 

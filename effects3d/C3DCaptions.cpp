@@ -129,6 +129,7 @@ void C3D::State::Caption(const automation::ObjectRef& oControl, const automation
 
   const std::string text = control.Get("Caption").ToString();
   control.Let("Visible", false);
+  PaintedInPlace(control);
   ApplyFont();
 
   Position at{static_cast<double>(controlLeft), static_cast<double>(controlTop)};

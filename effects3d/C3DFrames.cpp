@@ -151,6 +151,7 @@ void C3D::State::Frame(const automation::ObjectRef& oControl, std::string& sText
 void C3D::State::StatusBar(const automation::ObjectRef& oControl, const std::string& sStatus) {
   automation::Object& label = ControlObject(oControl);
   if (label.Get("Visible").ToBool()) label.Let("Visible", false);
+  PaintedInPlace(label);
 
   const std::int16_t savedStyle = style, savedDepth = depth, savedWidth = width;
   auto giveBack = [&] {

@@ -4,6 +4,7 @@
 
 #include "automation/Rounding.h"
 #include "effects3d/C3DState.h"
+#include "platform/forms/Control.h"
 
 namespace effects3d {
 
@@ -30,6 +31,7 @@ void C3D::State::PercentMeter(const automation::ObjectRef& oControl, std::int16_
   if (showPercent) ApplyFont();
   automation::Object& label = ControlObject(oControl);
   if (label.Get("Visible").ToBool()) label.Let("Visible", false);
+  PaintedInPlace(label);
 
   const std::int64_t L = controlLeft, T = controlTop, W = controlWidth, H = controlHeight;
   surface.LineBy(L - 1, T - 1, W + 2, 0, topLeft);
@@ -74,6 +76,8 @@ void C3D::State::PercentMeter(const automation::ObjectRef& oControl, std::int16_
 
   RestoreSurface();
   if (showPercent) RestoreFont();
+  // Told once the meter shows the value.
+  if (auto* visual = dynamic_cast<platform::VisualControl*>(&label)) visual->ShownValue(nPercent);
 }
 
 }  // namespace effects3d

@@ -3,12 +3,17 @@
 #include "automation/AutomationError.h"
 #include "automation/Rounding.h"
 #include "effects3d/C3DState.h"
+#include "platform/forms/Control.h"
 
 namespace effects3d {
 
 automation::Object& ControlObject(const automation::ObjectRef& oControl) {
   if (!oControl) automation::RuntimeError::Raise(automation::RuntimeError::kObjectNotSet);
   return *oControl;
+}
+
+void PaintedInPlace(automation::Object& control) {
+  if (auto* visual = dynamic_cast<platform::VisualControl*>(&control)) visual->PaintedInPlace();
 }
 
 automation::ObjectRef ParentOf(const automation::ObjectRef& oControl) {

@@ -118,6 +118,9 @@ struct C3D::State {
 
 // The object a control reference holds; an empty reference raises 91.
 automation::Object& ControlObject(const automation::ObjectRef& oControl);
+// The painters hide a control and paint in its place: it still stands there
+// for assistive technologies. Objects other than the platform's controls pass.
+void PaintedInPlace(automation::Object& control);
 // The control's Parent, the form that holds it.
 automation::ObjectRef ParentOf(const automation::ObjectRef& oControl);
 // Whether an optional argument was given and equals 1 (a number or numeric text; true is -1).

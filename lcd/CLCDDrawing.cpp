@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <array>
 #include <limits>
+#include <string>
 
 #include "automation/Rounding.h"
 #include "lcd/CLCDState.h"
@@ -53,6 +54,17 @@ Cell PickCell(unsigned char character, bool digitPhase, bool colonPhase) {
     if (unlit) cell.index = static_cast<std::uint8_t>(cell.index | 1);
   }
   return cell;
+}
+
+// The caption as the read-out shows it: the characters it has cells for, in
+// upper case as the cells draw them. Assistive technologies read this.
+std::string ShownCharacters(const std::string& caption) {
+  std::string shown;
+  for (const char character : caption) {
+    if (kCellOf[static_cast<unsigned char>(character)].kind == CellKind::None) continue;
+    shown += character >= 'a' && character <= 'z' ? static_cast<char>(character - 'a' + 'A') : character;
+  }
+  return shown;
 }
 
 // A real measure as a whole number, halves to even, kept within an Integer.
@@ -176,6 +188,7 @@ void CLCD::State::DrawCaption(const std::string& text) {
   box->Cls();
   if (text.empty()) {
     box->Refresh();  // the cleared box shows at once, as a clear on screen does
+    box->ShownText(std::string());
     return;
   }
   caption = text;
@@ -188,6 +201,7 @@ void CLCD::State::DrawCaption(const std::string& text) {
     default:
       // An alignment with neither a start nor an order draws nothing.
       box->Refresh();
+      box->ShownText(std::string());
       return;
   }
 
@@ -208,6 +222,7 @@ void CLCD::State::DrawCaption(const std::string& text) {
     }
   }
   box->Refresh();
+  box->ShownText(glyphHeight > 0 ? ShownCharacters(caption) : std::string());
 }
 
 bool CLCD::State::DrawDigit(PictureBox& box, int cell, std::int64_t& pen) {

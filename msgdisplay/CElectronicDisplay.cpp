@@ -79,6 +79,8 @@ void CElectronicDisplay::Caption(const std::string& sCaption) {
   state_->nCharIndex = 0;
   state_->nColumn = 0;
   state_->StoreCaption(sCaption);
+  // Assistive technologies read the whole caption, not the part in view.
+  state_->oContainer->ShownText(sCaption);
   state_->BeginEffect();
 }
 
@@ -193,13 +195,17 @@ void CElectronicDisplay::NotifyWhenFinished(bool bNotify) { state_->bNotify = au
 void CElectronicDisplay::Pause(const Variant& vInterval) {
   if (vInterval.IsMissing()) {
     state_->StopTimers();
+    if (state_->oContainer) state_->oContainer->ShownStatus("Paused");
     return;
   }
   const std::int32_t seconds = vInterval.ToString().empty() ? 0 : vInterval.ToLong();
   state_->oForm->PauseInterval(seconds);
 }
 
-void CElectronicDisplay::Restart() { state_->StartTimer(); }
+void CElectronicDisplay::Restart() {
+  state_->StartTimer();
+  if (state_->oContainer) state_->oContainer->ShownStatus(std::string());
+}
 
 bool CElectronicDisplay::ShowGrid() const { return state_->bShowGrid; }
 
