@@ -1,18 +1,19 @@
 #!/usr/bin/env bash
 # Installs the Debian packages a task needs, if any are missing.
-# Usage: scripts/ensure-deps.sh [--list] [run|test|package] [extra-package ...]
+# Usage: scripts/ensure-deps.sh [--list] [run|test|bench|package] [extra-package ...]
 #   run      building and running the programs
 #   test     that, and the tests and benchmarks with the tools they drive
+#   bench    that, and the other programs benchmarks compare ours with
 #   package  building and checking the Debian packages
 #   --list   prints the set on one line and installs nothing (the README
 #            points here rather than keep a copy of the lists)
 set -euo pipefail
 
 # fontconfig's headers: its configuration is loaded beside the toolkit's start.
-# Animated pictures: giflib and libwebp, with the run-time libraries the
-# programs (gif, webp, webpmux) and the tests' decoders (webpdemux) load.
+# Animated pictures: libwebp's headers, and the libraries a WebP recording
+# loads (webp, webpmux); GIF is written by our own code.
 run_packages=(cmake g++ make pkg-config qt6-base-dev zlib1g-dev libxcb1-dev libfontconfig-dev fonts-dejavu-core
-  fonts-liberation2 libgif-dev libgif7 libwebp-dev libwebp7 libwebpmux3)
+  fonts-liberation2 libwebp-dev libwebp7 libwebpmux3)
 # The desktop tests start Xvfb and openbox and drive the window with xdotool,
 # wmctrl and xprop (x11-utils); the save's fault tests fail its system calls
 # through strace.
@@ -25,8 +26,8 @@ run_packages=(cmake g++ make pkg-config qt6-base-dev zlib1g-dev libxcb1-dev libf
 # under weston (natively, with Qt's Wayland plug-in, and through XWayland) and
 # sway on their headless back ends; grim takes sway's screenshots, and the
 # tests' own pointer for sway is built on libwayland-dev's client library and
-# scanner.
-test_packages=("${run_packages[@]}" libgtest-dev libgmock-dev libbenchmark-dev libwebpdemux2
+# scanner. The tests read recordings back with giflib's and libwebp's decoders.
+test_packages=("${run_packages[@]}" libgtest-dev libgmock-dev libbenchmark-dev libgif-dev libgif7 libwebpdemux2
   xvfb xdotool openbox wmctrl x11-utils strace dbus-daemon dbus-bin libglib2.0-bin python3-dbus python3-gi locales
   qt6-tools-dev weston xwayland sway grim qt6-wayland libwayland-dev)
 # The accessibility tests switch Qt's accessibility on through its private
@@ -40,17 +41,21 @@ test_packages+=(qt6-base-private-dev at-spi2-core python3-pyatspi)
 package_packages=("${run_packages[@]}" qt6-tools-dev dpkg-dev debhelper lintian appstream desktop-file-utils
   man-db dbus-daemon libglib2.0-bin)
 
+# The recordings are held against gifsicle and img2webp (bench/record).
+bench_packages=("${test_packages[@]}" gifsicle webp)
+
 list=false
 if [ "${1:-}" = --list ]; then
   list=true
   shift
 fi
-# Without run, test or package first, every argument is an extra package of the test set.
+# Without run, test, bench or package first, every argument is an extra package of the test set.
 packages=("${test_packages[@]}")
 case "${1:-}" in
   run) packages=("${run_packages[@]}"); shift ;;
   package) packages=("${package_packages[@]}"); shift ;;
   test) shift ;;
+  bench) packages=("${bench_packages[@]}"); shift ;;
 esac
 packages+=("$@")
 if $list; then

@@ -208,6 +208,12 @@ int FileReplacement::Write(std::string_view text) {
   return WriteAt(fd_, text, written_);
 }
 
+int FileReplacement::Overwrite(off_t offset, std::string_view text) {
+  if (fd_ < 0) return status_.error != 0 ? status_.error : EBADF;
+  if (offset < 0 || offset + static_cast<off_t>(text.size()) > written_) return EINVAL;
+  return WriteAt(fd_, text, offset);
+}
+
 FileWrite FileReplacement::Commit() {
   if (fd_ < 0) return status_;
   int error = Settle(fd_);

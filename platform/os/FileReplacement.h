@@ -78,6 +78,9 @@ class FileReplacement {
   // the errno of the write that failed. For writers that hand in bytes; one
   // that writes through Descriptor() does not also call this.
   int Write(std::string_view text);
+  // Writes `text` over bytes Write wrote before, `offset` bytes from the
+  // start (a header whose last part is known only at the end): 0 or errno.
+  int Overwrite(off_t offset, std::string_view text);
   // Puts the new file in place of the old one. Once only.
   FileWrite Commit();
 

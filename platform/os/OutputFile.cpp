@@ -160,6 +160,12 @@ int OutputFile::Write(std::string_view bytes) {
   return 0;
 }
 
+int OutputFile::Overwrite(std::size_t offset, std::string_view bytes) {
+  if (status_.error != 0) return status_.error;
+  if (!replacement_) return status_.error = ESPIPE;
+  return status_.error = replacement_->Overwrite(static_cast<off_t>(offset), bytes);
+}
+
 FileWrite OutputFile::Commit() {
   if (replacement_) return status_ = replacement_->Commit();
   if (stream_ >= 0) {

@@ -34,6 +34,10 @@ class OutputFile {
   // Writes after what was written before: 0, or the errno that stopped it
   // (also kept in Status).
   int Write(std::string_view bytes);
+  // Writes over bytes written before, `offset` bytes from the start: 0, or
+  // the errno (also kept in Status). A replaced file only: in place the
+  // bytes are gone, and this answers ESPIPE.
+  int Overwrite(std::size_t offset, std::string_view bytes);
   // Puts a replaced file in place; in place, only closes. Once only.
   FileWrite Commit();
 

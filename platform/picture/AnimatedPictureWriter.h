@@ -1,10 +1,10 @@
 #pragma once
 // Writes an animated picture as its frames come, holding only the frame still
 // being shown and the picture already written, never the whole animation:
-// an animated GIF for a ".gif" name (giflib; a palette of the exact colours,
-// up to 256), a lossless animated WebP for ".webp" (libwebp's animation
-// encoder, which keeps the compressed frames until Finish). Extensions are
-// matched in any case.
+// an animated GIF for a ".gif" name (our own encoder, GifEncoder: exact
+// colours, up to 256 a frame), a lossless animated WebP for ".webp"
+// (libwebp, loaded when the first WebP recording starts; the compressed
+// frames are kept until Finish). Extensions are matched in any case.
 //
 // A frame is the picture shown from its time on, until the next frame's time
 // (or the end given to Finish). A frame equal to the one before only makes
@@ -14,8 +14,11 @@
 //
 // GIF counts delays in hundredths of a second: each delay is rounded and the
 // error carried into the next, so the whole plays as long as it was written.
-// A picture shown longer than a frame's delay field holds (655.35 s in GIF,
-// 16,777,215 ms in WebP) is written as several frames of that picture.
+// Players stretch a delay under 2 hundredths, so such a GIF frame (other than
+// the last) is merged into the next: the later picture shows for both times.
+// WebP keeps every frame, to the millisecond. A picture shown longer than a
+// frame's delay field holds (655.35 s in GIF, 16,777,215 ms in WebP) goes on
+// in further frames that change nothing.
 //
 // The path is written as platform/os OutputFile says: "-" (standard output),
 // a pipe or a character device in place, in one pass (a GIF as its frames

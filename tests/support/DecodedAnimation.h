@@ -63,15 +63,28 @@ inline Animation ReadGif(const std::string& path) {
     }
     const GifImageDesc& desc = image.ImageDesc;
     const ColorMapObject* map = desc.ColorMap ? desc.ColorMap : gif->SColorMap;
+    GraphicsControlBlock control{};
+    control.TransparentColor = NO_TRANSPARENT_COLOR;
+    DGifSavedExtensionToGCB(gif, i, &control);
+    const platform::Image before = canvas;
+    // A transparent pixel leaves what the canvas shows.
     for (int y = 0; y < desc.Height; ++y) {
       for (int x = 0; x < desc.Width; ++x) {
-        const GifColorType c = map->Colors[image.RasterBits[y * desc.Width + x]];
+        const int index = image.RasterBits[y * desc.Width + x];
+        if (index == control.TransparentColor) continue;
+        const GifColorType c = map->Colors[index];
         canvas.SetPixel(desc.Left + x, desc.Top + y, platform::Rgb(c.Red, c.Green, c.Blue));
       }
     }
-    GraphicsControlBlock control{};
-    DGifSavedExtensionToGCB(gif, i, &control);
     animation.frames.push_back({canvas, control.DelayTime * 10, {desc.Left, desc.Top, desc.Width, desc.Height}});
+    // What the frame leaves for the next: its rectangle cleared to the
+    // background, or the canvas as it was before it.
+    if (control.DisposalMode == DISPOSE_BACKGROUND) {
+      const GifColorType c = gif->SColorMap ? gif->SColorMap->Colors[gif->SBackGroundColor] : GifColorType{0, 0, 0};
+      canvas.FillRect(desc.Left, desc.Top, desc.Width, desc.Height, platform::Rgb(c.Red, c.Green, c.Blue));
+    } else if (control.DisposalMode == DISPOSE_PREVIOUS) {
+      canvas = before;
+    }
   }
   DGifCloseFile(gif, &error);
   return animation;

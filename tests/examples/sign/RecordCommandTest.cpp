@@ -118,6 +118,46 @@ INSTANTIATE_TEST_SUITE_P(Signs, Record, testing::Combine(testing::ValuesIn(kCase
                            return std::string(std::get<0>(param.param).name) + "_" + (std::get<1>(param.param) + 1);
                          });
 
+// Effect 5 steps every millisecond. The WebP keeps every step (each the
+// screenshot after as many ticks); the GIF merges a step shorter than 2
+// hundredths into the next, so each of its frames but the last lasts 20 ms
+// or more, ends where a WebP frame ends (rounded to the hundredth) and shows
+// that frame's picture, and both last as long.
+TEST(RecordCommand, GifMergesFramesUnderTwoHundredthsIntoTheNext) {
+  const std::string sign = "--caption AB --effect 5";
+  const std::string gif = Folder() + "/merged.gif", webp = Folder() + "/every.webp";
+  for (const std::string& path : {gif, webp}) {
+    const Outcome run = Sign(sign + " --record " + path);
+    ASSERT_EQ(run.status, 0) << run.err;
+  }
+  const decoded::Animation every = decoded::Read(webp), merged = decoded::Read(gif);
+  unlink(gif.c_str());
+  unlink(webp.c_str());
+  ASSERT_GT(every.frames.size(), 20u);
+  for (std::size_t i = 0; i + 1 < every.frames.size(); ++i) EXPECT_EQ(every.frames[i].delayMs, 1) << "step " << i;
+  for (const int tick : {0, 7}) EXPECT_TRUE(every.frames[tick].picture == Screenshot(sign, tick)) << "step " << tick;
+
+  std::vector<std::int64_t> ends;
+  for (const decoded::Frame& frame : every.frames) ends.push_back((ends.empty() ? 0 : ends.back()) + frame.delayMs);
+  const auto rounded = [](std::int64_t ms) { return (ms + 5) / 10 * 10; };
+  ASSERT_GE(merged.frames.size(), 2u);
+  EXPECT_LT(merged.frames.size(), every.frames.size() / 10);
+  std::int64_t shownUntil = 0;
+  std::size_t step = 0;
+  for (std::size_t i = 0; i < merged.frames.size(); ++i) {
+    const decoded::Frame& frame = merged.frames[i];
+    if (i + 1 < merged.frames.size()) {
+      EXPECT_GE(frame.delayMs, 20) << "frame " << i;
+    }
+    shownUntil += frame.delayMs;
+    while (step < ends.size() && rounded(ends[step]) < shownUntil) ++step;
+    ASSERT_LT(step, ends.size());
+    EXPECT_EQ(rounded(ends[step]), shownUntil) << "frame " << i;
+    EXPECT_TRUE(frame.picture == every.frames[step].picture) << "frame " << i << " shows step " << step;
+  }
+  EXPECT_EQ(merged.TotalMs(), rounded(every.TotalMs()));
+}
+
 // A refused command line writes nothing.
 TEST(RecordCommand, RefusedWithTheReason) {
   const std::string file = Folder() + "/refused";
@@ -155,7 +195,9 @@ TEST(RecordCommand, HelpWarnsOfShortDelaysAndTheFormatsLimits) {
   const Outcome run = Sign("--help");
   EXPECT_EQ(run.status, 0);
   EXPECT_NE(run.out.find("--record FILE"), std::string::npos);
-  EXPECT_NE(run.out.find("delays under 20 ms"), std::string::npos);
+  EXPECT_NE(run.out.find("GIF delays under 20 ms"), std::string::npos);
+  EXPECT_NE(run.out.find("is merged into the next"), std::string::npos);
+  EXPECT_NE(run.out.find("A WebP keeps every frame"), std::string::npos);
   EXPECT_NE(run.out.find("WebP recording holds at most 16383 pixels across"), std::string::npos);
   EXPECT_NE(run.out.find("a GIF 65535"), std::string::npos);
 }

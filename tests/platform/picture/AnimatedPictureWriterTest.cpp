@@ -206,31 +206,55 @@ TEST(WriterFormat, ChosenByExtensionInAnyCase) {
   EXPECT_EQ(AnimatedPictureWriter::FormatOf("gif"), std::nullopt);
 }
 
-// A minute written is a minute played: short delays that round badly each
-// time still add up, and one longer than the delay field holds is split.
-TEST(GifDelays, AddUpToTheTimeWritten) {
+// A minute written is a minute played: delays are rounded with the error
+// carried on, and a frame that would last under 2 hundredths (which players
+// stretch) is merged into the next, whose picture shows for both. So every
+// frame but the last lasts 2 hundredths or more, each frame ends where some
+// picture written ends (rounded), showing that picture, and the total is
+// exact. A delay longer than its field holds is split.
+TEST(GifDelays, ShortFramesMergeIntoTheNextAndAllAddUp) {
   std::string pattern = testing::TempDir() + "delays.XXXXXX";
   const std::string folder = mkdtemp(pattern.data());
   const std::string path = folder + "/d.gif";
-  Image light(4, 4, kGrey), dark(4, 4, kBack);
+  std::vector<Image> pictures;
+  std::vector<std::int64_t> ends;  // when each picture given stops showing
+  const int steps[] = {16, 3, 4, 2, 1, 16, 30, 7, 9, 14, 16, 5, 5, 5, 5, 16};
   {
     AnimatedPictureWriter writer(path, 4, 4);
-    for (int i = 0; i < 100; ++i) writer.AddFrame(i % 2 ? dark : light, i * 16);
-    writer.AddFrame(light, 1600);
-    writer.Finish(1600 + 700'000);
+    std::int64_t at = 0;
+    for (int i = 0; i < 64; ++i) {
+      Image picture(4, 4, kBack);
+      picture.SetPixel(i % 4, (i / 4) % 4, Rgb(static_cast<std::uint8_t>(i), 200, 0));
+      writer.AddFrame(picture, at);
+      pictures.push_back(picture);
+      at += steps[i % 16];
+      ends.push_back(at);
+    }
+    Image light(4, 4, kGrey);
+    writer.AddFrame(light, at);
+    pictures.push_back(light);
+    ends.push_back(at + 700'000);
+    writer.Finish(ends.back());
   }
   const decoded::Animation animation = decoded::ReadGif(path);
-  ASSERT_EQ(animation.frames.size(), 102u) << "100 short frames, one long one in two parts";
-  std::int64_t shortTotal = 0;
-  for (int i = 0; i < 100; ++i) {
-    EXPECT_TRUE(animation.frames[i].picture == (i % 2 ? dark : light));
-    EXPECT_TRUE(animation.frames[i].delayMs == 10 || animation.frames[i].delayMs == 20) << i;
-    shortTotal += animation.frames[i].delayMs;
+  ASSERT_GE(animation.frames.size(), 3u);
+  EXPECT_LT(animation.frames.size(), 64u) << "short frames are merged";
+  std::int64_t shownUntil = 0;
+  std::size_t source = 0;
+  for (std::size_t i = 0; i + 2 < animation.frames.size(); ++i) {
+    const decoded::Frame& frame = animation.frames[i];
+    EXPECT_GE(frame.delayMs, 20) << "frame " << i;
+    shownUntil += frame.delayMs;
+    while (source < ends.size() && (ends[source] + 5) / 10 * 10 < shownUntil) ++source;
+    ASSERT_LT(source, ends.size());
+    EXPECT_EQ((ends[source] + 5) / 10 * 10, shownUntil) << "frame " << i << " ends where a picture ends";
+    EXPECT_TRUE(frame.picture == pictures[source]) << "frame " << i << " shows picture " << source;
   }
-  EXPECT_EQ(shortTotal, 1600);
-  EXPECT_EQ(animation.frames[100].delayMs, 655'350);
-  EXPECT_EQ(animation.frames[101].delayMs, 700'000 - 655'350);
-  EXPECT_TRUE(animation.frames[101].picture == light);
+  const std::size_t n = animation.frames.size();
+  EXPECT_EQ(animation.frames[n - 2].delayMs, 655'350);
+  EXPECT_EQ(animation.frames[n - 1].delayMs, 700'000 - 655'350);
+  EXPECT_TRUE(animation.frames[n - 1].picture == pictures.back());
+  EXPECT_EQ(animation.TotalMs(), (ends.back() + 5) / 10 * 10);
   unlink(path.c_str());
   rmdir(folder.c_str());
 }
@@ -279,6 +303,32 @@ TEST(WebPDelays, AFrameLongerThanItsFieldIsSplit) {
   }
   EXPECT_EQ(lightMs, 40'000'000);
   EXPECT_EQ(darkMs, 20'000'000);
+  unlink(path.c_str());
+  rmdir(folder.c_str());
+}
+
+// A GIF that starts in one colour (a blank sign) keeps the table's second
+// slot for the colour that comes and puts the transparent index past it.
+TEST(GifPalette, AOneColourStartTakesTheNextColourIntoItsTable) {
+  std::string pattern = testing::TempDir() + "start.XXXXXX";
+  const std::string folder = mkdtemp(pattern.data());
+  const std::string path = folder + "/s.gif";
+  Image blank(12, 6, kBack), lit = blank, moved = blank;
+  lit.FillRect(2, 1, 4, 3, kRed);
+  moved.FillRect(4, 1, 4, 3, kRed);
+  {
+    AnimatedPictureWriter writer(path, 12, 6);
+    writer.AddFrame(blank, 0);
+    writer.AddFrame(lit, 100);
+    writer.AddFrame(moved, 200);
+    writer.Finish(300);
+  }
+  const decoded::Animation animation = decoded::ReadGif(path);
+  ASSERT_EQ(animation.frames.size(), 3u);
+  EXPECT_TRUE(animation.frames[0].picture == blank);
+  EXPECT_TRUE(animation.frames[1].picture == lit);
+  EXPECT_TRUE(animation.frames[2].picture == moved);
+  EXPECT_EQ(animation.frames[2].stored, (decoded::Rect{2, 1, 6, 3}));
   unlink(path.c_str());
   rmdir(folder.c_str());
 }
