@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <new>
 
 #include "platform/qt/GuiApplication.h"
 #include "platform/raster/Image.h"
@@ -118,9 +119,17 @@ void QtTextEngine::Draw(Image& image, int x, int y, const Font& font, std::strin
 
   // Glyphs may reach outside their advance (italic overhang, a leading bearing),
   // so the text is drawn onto a margin round its cell, then every covered pixel
-  // of that scratch is set in the fore colour.
-  const int margin = height;
-  QImage scratch(width + 2 * margin, height + 2 * margin, QImage::Format_ARGB32_Premultiplied);
+  // of that scratch is set in the fore colour. Only the part of the cell that
+  // lands on the image is drawn: a long line in a large font would otherwise
+  // need a scratch far larger than any surface.
+  const std::int64_t margin = height;
+  const std::int64_t left = std::max<std::int64_t>(std::int64_t{x} - margin, 0);
+  const std::int64_t top = std::max<std::int64_t>(std::int64_t{y} - margin, 0);
+  const std::int64_t right = std::min<std::int64_t>(std::int64_t{x} + width + margin, image.Width());
+  const std::int64_t bottom = std::min<std::int64_t>(std::int64_t{y} + height + margin, image.Height());
+  if (left >= right || top >= bottom) return;
+  QImage scratch(static_cast<int>(right - left), static_cast<int>(bottom - top), QImage::Format_ARGB32_Premultiplied);
+  if (scratch.isNull()) throw std::bad_alloc();
   scratch.fill(Qt::transparent);
   {
     QPainter painter(&scratch);
@@ -128,26 +137,20 @@ void QtTextEngine::Draw(Image& image, int x, int y, const Font& font, std::strin
     painter.setRenderHint(QPainter::TextAntialiasing, false);
     painter.setFont(qfont);
     painter.setPen(QColor(255, 255, 255));
-    painter.drawText(QPoint(margin, margin + metrics.ascent()), line);
+    painter.drawText(QPoint(static_cast<int>(x - left), static_cast<int>(y - top) + metrics.ascent()), line);
   }
 
   const Colour fore = ResolveColour(rgb);
-  const std::int64_t left = std::int64_t{x} - margin, top = std::int64_t{y} - margin;
-  const std::int64_t firstRow = std::max<std::int64_t>(0, -top);
-  const std::int64_t lastRow = std::min<std::int64_t>(scratch.height(), image.Height() - top);
-  const std::int64_t firstColumn = std::max<std::int64_t>(0, -left);
-  const std::int64_t lastColumn = std::min<std::int64_t>(scratch.width(), image.Width() - left);
-  for (std::int64_t row = firstRow; row < lastRow; ++row) {
-    const auto* covered = reinterpret_cast<const QRgb*>(scratch.constScanLine(static_cast<int>(row)));
+  for (int row = 0; row < scratch.height(); ++row) {
+    const auto* covered = reinterpret_cast<const QRgb*>(scratch.constScanLine(row));
     // Only the inked columns are asked for: a sparse image keeps no pixels
     // for the blank margin around the text.
-    std::int64_t first = firstColumn, last = lastColumn - 1;
+    int first = 0, last = scratch.width() - 1;
     while (first <= last && qAlpha(covered[first]) < 128) ++first;
     while (last > first && qAlpha(covered[last]) < 128) --last;
     if (first > last) continue;
-    std::uint32_t* target = image.Write(static_cast<int>(top + row), static_cast<int>(left + first),
-                                        static_cast<int>(last - first + 1));
-    for (std::int64_t column = first; column <= last; ++column)
+    std::uint32_t* target = image.Write(static_cast<int>(top) + row, static_cast<int>(left) + first, last - first + 1);
+    for (int column = first; column <= last; ++column)
       if (qAlpha(covered[column]) >= 128) target[column - first] = fore;
   }
 }

@@ -1,6 +1,8 @@
 // The Qt text engine, seen through the TextEngine interface and our images.
 #include <gtest/gtest.h>
 
+#include <string>
+
 #include "platform/qt/QtTextEngine.h"
 #include "platform/raster/Font.h"
 #include "platform/raster/Image.h"
@@ -84,6 +86,27 @@ TEST(TextEngine, TextIsClippedToTheImage) {
   CurrentTextEngine().Draw(image, -20, -4, Font{}, "Tarnwick 95", kInk, false, kCell);
   CurrentTextEngine().Draw(image, 2000000000, -2000000000, Font{}, "Tarnwick", kInk, false, kCell);
   EXPECT_EQ(Count(image, kCell) + Count(image, kInk) + Count(image, kPaper), 60);
+}
+
+// Only the part of a line that lands on the image is drawn, so a line far
+// larger than any image costs no more than the image: what lands inks the
+// same pixels as on an image that holds the whole line.
+TEST(TextEngine, APartlyShownLineInksWhatTheWholeLineInksThere) {
+  Font font;
+  font.italic = true;
+  font.size = 14;
+  Image whole(200, 60, kPaper), part(20, 8, kPaper);
+  CurrentTextEngine().Draw(whole, 7, 5, font, "Tarnwick 95", kInk, true, kCell);
+  CurrentTextEngine().Draw(part, -13, -3, font, "Tarnwick 95", kInk, true, kCell);
+  for (int y = 0; y < part.Height(); ++y)
+    for (int x = 0; x < part.Width(); ++x) ASSERT_EQ(part.Pixel(x, y), whole.Pixel(x + 20, y + 8)) << x << ", " << y;
+  EXPECT_GT(Count(part, kInk), 0);
+
+  Font huge;
+  huge.size = 2000;
+  Image small(40, 20, kPaper);
+  CurrentTextEngine().Draw(small, -500, -900, huge, std::string(2000, 'W'), kInk, false, kCell);
+  EXPECT_EQ(Count(small, kCell) + Count(small, kInk), 800);
 }
 
 TEST(QtTextEngine, MapsMissingFamiliesAndSizesAt96PerInch) {
