@@ -34,12 +34,13 @@ for deb in "$folder"/*.deb; do debs+=("$deb"); done
 packages=()
 for deb in "${debs[@]}"; do packages+=("$(dpkg-deb --field "$deb" Package)"); done
 version=$(dpkg-deb --field "$folder"/tarnwick95_*.deb Version)
-failures=0
+failures=0 passes=0
 check() {  # check NAME COMMAND...: runs the command, reports and counts a failure
   local name=$1
   shift
   if "$@" >"$work/out" 2>&1; then
     echo "ok    $name"
+    passes=$((passes + 1))
   else
     echo "FAIL  $name"
     sed 's/^/      /' "$work/out"
@@ -108,8 +109,5 @@ check "no package is left" left
 snapshot >"$work/after"
 check "nothing else changed in /usr, /etc and /var/lib/dpkg/info" diff -u "$work/before" "$work/after"
 
-if [ "$failures" -ne 0 ]; then
-  echo "package check: $failures check(s) failed"
-  exit 1
-fi
-echo "package check: every check passed"
+echo "check-package: $passes passed, $failures failed"
+[ "$failures" -eq 0 ]
