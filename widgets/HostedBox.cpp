@@ -2,12 +2,14 @@
 
 #include <QPainter>
 #include <algorithm>
+#include <unordered_map>
 
 #include "platform/forms/Compose.h"
 #include "platform/forms/Services.h"
 #include "platform/forms/Units.h"
 #include "platform/qt/ImageConversion.h"
 #include "platform/qt/RasterServices.h"
+#include "widgets/WidgetAccessible.h"
 #include "widgets/WidgetScheduler.h"
 
 namespace tarnwick {
@@ -45,8 +47,22 @@ class WidgetViews : public platform::ViewFactory {
 
 }  // namespace
 
+namespace {
+std::unordered_map<const QWidget*, HostedBox*>& Hosts() {
+  static std::unordered_map<const QWidget*, HostedBox*> hosts;
+  return hosts;
+}
+}  // namespace
+
+HostedBox* HostedBox::Of(const QWidget& widget) {
+  const auto found = Hosts().find(&widget);
+  return found == Hosts().end() ? nullptr : found->second;
+}
+
 HostedBox::HostedBox(QWidget& widget, const std::string& formName, const std::string& boxName)
-    : form_(std::make_shared<platform::Form>(formName)) {
+    : form_(std::make_shared<platform::Form>(formName)), widget_(&widget) {
+  Hosts()[&widget] = this;
+  WidgetAccessible::InstallFactory();
   // Text and pictures go through Qt, and timers tick in the host's loop.
   static const bool rasterServices = (platform::InstallRasterServices(), true);
   (void)rasterServices;
@@ -62,6 +78,7 @@ HostedBox::HostedBox(QWidget& widget, const std::string& formName, const std::st
 }
 
 HostedBox::~HostedBox() {
+  Hosts().erase(widget_);
   form_->Unload();
 }
 

@@ -24,6 +24,12 @@ class HostedBox {
 
   platform::Form& Form() { return *form_; }
   const std::shared_ptr<platform::PictureBox>& Box() const { return box_; }
+  // The control that holds what the widget shows, for assistive
+  // technologies: the box, unless the widget names another.
+  platform::VisualControl& Shown() const { return shown_ ? *shown_ : *box_; }
+  void Shows(platform::VisualControl& control) { shown_ = &control; }
+  // The model behind a widget, or nullptr for a widget that has none.
+  static HostedBox* Of(const QWidget& widget);
 
   // The box's outer size in pixels; the form's client area follows it.
   void Resize(int width, int height);
@@ -38,6 +44,8 @@ class HostedBox {
  private:
   std::shared_ptr<platform::Form> form_;
   std::shared_ptr<platform::PictureBox> box_;
+  platform::VisualControl* shown_ = nullptr;
+  const QWidget* widget_;
   platform::Image composed_;
   QImage converted_;
 };

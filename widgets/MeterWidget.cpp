@@ -30,6 +30,7 @@ MeterWidget::MeterWidget(QWidget* parent)
   // draws one pixel outside it.
   placeholder_ = host_->Form().Add<platform::Label>("lblMeter", -1, host_->Box().get());
   c3d_->Container(host_->Box());
+  host_->Shows(*placeholder_);
   c3d_->SolidMeter(false);
   c3d_->ShowPercent(true);
   c3d_->ForeColor(0);
