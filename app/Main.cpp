@@ -108,6 +108,7 @@ Main::Main() : platform::Form("Main") {
   MaxButton(false);
   MinButton(false);
   ShowInTaskbar(false);
+  DesktopWidget(true);
   Icon(resources::IdleIcon());
   // The design gives the client area's place; the window's outer edge lies a
   // frame further out. The frame's bottom edge is as wide as its sides, so the

@@ -12,8 +12,11 @@ set -euo pipefail
 # fontconfig's headers: its configuration is loaded beside the toolkit's start.
 # Animated pictures: libwebp's headers, and the libraries a WebP recording
 # loads (webp, webpmux); GIF is written by our own code.
+# libwayland-dev and libxkbcommon-dev: the monitor's layer of the desktop on
+# compositors with a layer shell talks to the compositor itself (client
+# library and scanner) and reads its keymap.
 run_packages=(cmake g++ make pkg-config qt6-base-dev zlib1g-dev libxcb1-dev libfontconfig-dev fonts-dejavu-core
-  fonts-liberation2 libwebp-dev libwebp7 libwebpmux3)
+  fonts-liberation2 libwebp-dev libwebp7 libwebpmux3 libwayland-dev libxkbcommon-dev)
 # The desktop tests start Xvfb and openbox and drive the window with xdotool,
 # wmctrl and xprop (x11-utils); the save's fault tests fail its system calls
 # through strace.
@@ -24,12 +27,14 @@ run_packages=(cmake g++ make pkg-config qt6-base-dev zlib1g-dev libxcb1-dev libf
 # the locale sources (locales). The widgets' Designer plug-in is built and
 # loaded with Designer's development files (qt6-tools-dev). The monitor runs
 # under weston (natively, with Qt's Wayland plug-in, and through XWayland) and
-# sway on their headless back ends; grim takes sway's screenshots, and the
-# tests' own pointer for sway is built on libwayland-dev's client library and
-# scanner. The tests read recordings back with giflib's and libwebp's decoders.
+# sway on their headless back ends; grim takes sway's screenshots, wtype types
+# on sway's virtual keyboard, the tests' own pointer for sway is built on
+# libwayland-dev, and a terminal of weston's (weston-terminal) is the window
+# the monitor's layer goes above or under. The tests read recordings back
+# with giflib's and libwebp's decoders.
 test_packages=("${run_packages[@]}" libgtest-dev libgmock-dev libbenchmark-dev libgif-dev libgif7 libwebpdemux2
   xvfb xdotool openbox wmctrl x11-utils strace dbus-daemon dbus-bin libglib2.0-bin python3-dbus python3-gi locales
-  qt6-tools-dev weston xwayland sway grim qt6-wayland libwayland-dev)
+  qt6-tools-dev weston xwayland sway grim wtype qt6-wayland)
 # The accessibility tests switch Qt's accessibility on through its private
 # platform headers (qt6-base-private-dev) and read the monitor as a screen
 # reader does, through the desktop's accessibility bus (at-spi2-core) and its

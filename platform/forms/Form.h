@@ -82,6 +82,11 @@ class Form : public automation::Object, public Surface {
   void Icon(PictureRef icon);
   bool TopMost() const { return topMost_; }
   void TopMost(bool on);
+  // On a compositor with a layer shell the window is a layer of the desktop
+  // rather than a window: above the windows while TopMost, on the desktop
+  // under them otherwise, at the form's own place, moved by dragging it.
+  bool DesktopWidget() const { return desktopWidget_; }
+  void DesktopWidget(bool on) { desktopWidget_ = on; }
 
   // Controls, in the order they were added (the Controls collection).
   template <typename C, typename... Args>
@@ -190,6 +195,7 @@ class Form : public automation::Object, public Surface {
   std::int16_t borderStyle_ = FormBorder::kSizable;
   bool controlBox_ = true, maxButton_ = true, minButton_ = true, showInTaskbar_ = true;
   bool topMost_ = false;
+  bool desktopWidget_ = false;
   bool placeKnown_ = true;
   // Where the desktop put the window instead of the asked place.
   std::optional<std::pair<double, double>> desktopPlace_;

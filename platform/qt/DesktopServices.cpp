@@ -16,6 +16,8 @@
 #include "platform/forms/Timer.h"
 #include "platform/qt/FormWindow.h"
 #include "platform/qt/GuiApplication.h"
+#include "platform/qt/LayerFormView.h"
+#include "platform/qt/LayerShell.h"
 #include "platform/qt/QtScheduler.h"
 #include "platform/qt/QtScreenAreas.h"
 #include "platform/raster/Colour.h"
@@ -64,7 +66,12 @@ class QtFormView : public FormView {
 
 class QtViews : public ViewFactory {
  public:
-  std::unique_ptr<FormView> CreateView(Form& form) override { return std::make_unique<QtFormView>(form); }
+  std::unique_ptr<FormView> CreateView(Form& form) override {
+    if (form.DesktopWidget()) {
+      if (LayerShell* shell = LayerShell::Instance()) return std::make_unique<LayerFormView>(form, *shell);
+    }
+    return std::make_unique<QtFormView>(form);
+  }
 };
 
 QMessageBox::Icon IconFor(int flags) {

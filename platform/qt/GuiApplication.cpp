@@ -16,6 +16,7 @@
 #include <string>
 
 #include "platform/qt/DisplayLoss.h"
+#include "platform/qt/LayerShell.h"
 
 namespace platform {
 
@@ -56,7 +57,9 @@ void ChoosePlatform() {
   if (!x11 && !wayland) {
     qputenv("QT_QPA_PLATFORM", QByteArrayLiteral("offscreen"));
   } else if (x11 && wayland && identity.keepsPlace) {
-    qputenv("QT_QPA_PLATFORM", QByteArrayLiteral("xcb"));
+    // A compositor with a layer shell keeps the place natively, as a layer
+    // of the desktop; elsewhere XWayland does, as a window.
+    qputenv("QT_QPA_PLATFORM", LayerShell::Offered() ? QByteArrayLiteral("wayland") : QByteArrayLiteral("xcb"));
   }
 }
 
@@ -145,13 +148,17 @@ void EnsureGuiApplication() {
     static QApplication application(argc, argv);
   }
   displayName = DisplayName();
-  if (identity.keepsPlace && !WindowsCanBePlaced()) {
+  if (identity.keepsPlace && !WindowsCanBePlaced() && LayerShell::Instance() == nullptr) {
     std::fprintf(stderr,
                  "%s: on Wayland the window's place and on-top state are not available "
                  "(with DISPLAY set and QT_QPA_PLATFORM unset it runs through XWayland, where they are)\n",
                  identity.name);
   }
 }
+
+const char* ProgramName() { return identity.name; }
+
+const std::string& ConnectedDisplayName() { return displayName; }
 
 bool WindowsCanBePlaced() {
   return !QGuiApplication::platformName().startsWith(QLatin1String("wayland"));

@@ -1,5 +1,6 @@
 #pragma once
 // Qt's fonts, images and windows need one application object per process.
+#include <string>
 
 namespace platform {
 
@@ -28,5 +29,10 @@ void EnsureGuiApplication();
 // False on a native Wayland connection: the compositor places windows and
 // reports no position.
 bool WindowsCanBePlaced();
+
+// The program's name, as it starts every line it prints, and the display
+// the application is connected to, as the user would name it.
+const char* ProgramName();
+const std::string& ConnectedDisplayName();
 
 }  // namespace platform

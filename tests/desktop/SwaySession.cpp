@@ -10,6 +10,8 @@
 #include <fstream>
 #include <sstream>
 
+#include "platform/raster/SavePicture.h"
+
 namespace desktop_test {
 
 using namespace std::chrono_literals;
@@ -50,11 +52,21 @@ SwaySession::SwaySession() {
 }
 
 SwaySession::~SwaySession() {
-  if (compositor_.pid > 0) {
-    kill(compositor_.pid, SIGTERM);
-    if (!WaitFor(compositor_, 10s)) WaitFor(compositor_, 0ms);
-  }
+  End();
   if (!folder_.empty()) fs::remove_all(folder_);
+}
+
+void SwaySession::End() {
+  if (compositor_.pid <= 0) return;
+  kill(compositor_.pid, SIGTERM);
+  if (!WaitFor(compositor_, 10s)) WaitFor(compositor_, 0ms);
+}
+
+platform::Image SwaySession::Screenshot() const {
+  const std::string path = folder_ + "/shot.png";
+  fs::remove(path);
+  if (RunToEnd({"grim", path}, Client()).status != 0 || !fs::exists(path)) return {};
+  return platform::LoadPicture(path);
 }
 
 Environment SwaySession::Client() const {

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/raster/Image.h"
 #include "tests/desktop/Processes.h"
 
 namespace desktop_test {
@@ -19,9 +20,12 @@ class SwaySession {
   SwaySession& operator=(const SwaySession&) = delete;
 
   static constexpr int kWidth = 1280, kHeight = 1024;
+  // The background's colour in a screenshot (0x00BBGGRR).
+  static constexpr platform::Colour kBackground = 0x00604020;
 
   // Empty while the compositor runs; otherwise why it does not.
   const std::string& why() const { return why_; }
+  const std::string& socket() const { return socket_; }
   // A native Wayland program on the compositor, without decorations of Qt's
   // own, a session bus or the user's settings.
   Environment ProgramEnvironment(const std::string& configHome) const;
@@ -35,6 +39,10 @@ class SwaySession {
   std::optional<Rect> Window(const std::string& appId) const;
   // Runs the tests' pointer through these steps (see tarnwick-test-pointer).
   Result Pointer(const std::string& program, std::vector<std::string> steps) const;
+  // The output as it is shown now (grim); an empty image when none could be taken.
+  platform::Image Screenshot() const;
+  // Ends the compositor, as the end of a session does.
+  void End();
 
  private:
   Environment Client() const;

@@ -148,43 +148,147 @@ TEST_F(MonitorOnWeston, APlaceNeverGivenIsNeverWrittenAndLosingTheCompositorSave
   }
 }
 
-// sway floats the fixed-size window; the tests' pointer presses its "E"/"C"
-// button (its middle, 149, 12 in both layouts), and sway's own close ends it
-// as "X" does. The place, never known, stays as the file had it.
-TEST(MonitorOnSway, EAndCChangeTheSizeAndTheCompositorsCloseSaves) {
-  std::string missing;
-  if (!HasTools({"sway", "swaymsg", "python3"}, missing) || std::string(kPointer).empty())
-    GTEST_SKIP() << "needs " << (missing.empty() ? "the tests' pointer (libwayland-dev)" : missing)
-                 << " (scripts/ensure-deps.sh test installs them)";
-  SwaySession sway;
-  ASSERT_TRUE(sway.why().empty()) << sway.why();
-  TempFolder folder;
-  const std::string settings = folder.path() + "/Tarnwick.ini";
-  std::ofstream(settings) << kPlace;
-  Child monitor =
-      Spawn({kMonitor, "--settings", settings}, sway.ProgramEnvironment(folder.path()), folder.path() + "/monitor.log");
-  const auto output = [&] { return ReadFile(folder.path() + "/monitor.log"); };
-  const auto showsAt = [&](int width, int height) {
-    return Eventually(
+// sway has a layer shell: the monitor is a layer of the desktop there, at
+// the file's place exactly (Left and Top as its margins), moved by dragging
+// its background and resized by "E" and "C" through the tests' pointer.
+class MonitorOnSway : public ::testing::Test {
+ public:
+  void SetUp() override {
+    std::string missing;
+    if (!HasTools({"sway", "swaymsg", "grim", "wtype"}, missing) || std::string(kPointer).empty())
+      GTEST_SKIP() << "needs " << (missing.empty() ? "the tests' pointer (libwayland-dev)" : missing)
+                   << " (scripts/ensure-deps.sh test installs them)";
+    sway_ = std::make_unique<SwaySession>();
+    ASSERT_TRUE(sway_->why().empty()) << sway_->why();
+    settings_ = folder_.path() + "/Tarnwick.ini";
+  }
+  void TearDown() override {
+    if (monitor_.pid > 0) WaitFor(monitor_, 0ms);
+  }
+  void StartMonitor(const std::string& settingsText) {
+    if (!settingsText.empty()) std::ofstream(settings_) << settingsText;
+    monitor_ = Spawn({kMonitor, "--settings", settings_}, sway_->ProgramEnvironment(folder_.path()),
+                     folder_.path() + "/monitor.log");
+  }
+  // Once the screen shows the monitor alone, where its pixels are.
+  std::optional<Box> Shown(int width, int height) {
+    std::optional<Box> found;
+    Eventually(
         [&] {
-          const auto window = sway.Window("org.tarnwick.Tarnwick95");
-          return window && window->width == width && window->height == height;
+          const Box box = BoundsOfAllBut(sway_->Screenshot(), SwaySession::kBackground);
+          if (box.width == width && box.height == height) found = box;
+          return found.has_value();
         },
         15s);
-  };
-  ASSERT_TRUE(showsAt(kCompactWidth, kCompactHeight)) << output();
-  for (const auto& [width, height] : {std::pair{kFullWidth, kFullHeight}, std::pair{kCompactWidth, kCompactHeight},
-                                      std::pair{kFullWidth, kFullHeight}}) {
-    const auto window = sway.Window("org.tarnwick.Tarnwick95");
-    ASSERT_TRUE(window);
-    const Result click = sway.Pointer(
-        kPointer, {"move:" + std::to_string(window->x + 149) + "," + std::to_string(window->y + 12), "press", "release"});
-    ASSERT_EQ(click.status, 0) << click.output;
-    EXPECT_TRUE(showsAt(width, height)) << output();
+    return found;
   }
-  ASSERT_EQ(sway.Message({"[app_id=org.tarnwick.Tarnwick95]", "kill"}).status, 0);
-  EXPECT_EQ(WaitFor(monitor, 30s), 0) << output();
-  EXPECT_EQ(ReadFile(settings), std::string(kPlace) + "Height=4830\nWidth=5595\nOnTop=0\n");
+  void Click(int x, int y) {
+    const Result pointer =
+        sway_->Pointer(kPointer, {"move:" + std::to_string(x) + "," + std::to_string(y), "press", "release"});
+    EXPECT_EQ(pointer.status, 0) << pointer.output;
+  }
+  std::optional<int> Ended() { return WaitFor(monitor_, 30s); }
+  std::string Output() const { return ReadFile(folder_.path() + "/monitor.log"); }
+  std::string Settings() const { return ReadFile(settings_); }
+
+  std::unique_ptr<SwaySession> sway_;
+  TempFolder folder_;
+  std::string settings_;
+  Child monitor_;
+};
+
+// The form's own grey where the top strip of its background shows (20, 4).
+constexpr platform::Colour kFormGrey = 0x00C0C0C0;
+
+TEST_F(MonitorOnSway, TheLayerIsAtItsPlaceAndIsDraggedAndResizedAndComesBackThere) {
+  StartMonitor("[Tarnwick]\nTop=1500\nLeft=3000\n");
+  std::optional<Box> shown = Shown(kCompactWidth, kCompactHeight);
+  ASSERT_TRUE(shown) << Output();
+  EXPECT_NEAR(shown->x, 200, 1);
+  EXPECT_NEAR(shown->y, 100, 1);
+
+  Click(shown->x + 149, shown->y + 12);  // "E"
+  shown = Shown(kFullWidth, kFullHeight);
+  ASSERT_TRUE(shown) << Output();
+  EXPECT_EQ(shown->x, 200);
+
+  // Dragged by (100, 50) in three motions.
+  const int fromX = shown->x + 20, fromY = shown->y + 4;
+  const Result drag = sway_->Pointer(
+      kPointer, {"move:" + std::to_string(fromX) + "," + std::to_string(fromY), "press",
+                 "move:" + std::to_string(fromX + 30) + "," + std::to_string(fromY + 10),
+                 "move:" + std::to_string(fromX + 70) + "," + std::to_string(fromY + 40),
+                 "move:" + std::to_string(fromX + 100) + "," + std::to_string(fromY + 50), "release"});
+  ASSERT_EQ(drag.status, 0) << drag.output;
+  EXPECT_TRUE(Eventually(
+      [&] {
+        const Box box = BoundsOfAllBut(sway_->Screenshot(), SwaySession::kBackground);
+        return box.x == 300 && box.y == 150;
+      },
+      15s));
+
+  kill(monitor_.pid, SIGTERM);
+  ASSERT_EQ(Ended(), 0) << Output();
+  EXPECT_EQ(Settings(), "[Tarnwick]\nTop=2250\nLeft=4500\nHeight=4830\nWidth=5595\nOnTop=0\n");
+
+  StartMonitor("");
+  shown = Shown(kFullWidth, kFullHeight);
+  ASSERT_TRUE(shown) << Output();
+  EXPECT_EQ(shown->x, 300);
+  EXPECT_EQ(shown->y, 150);
+
+  // A click gives the layer the keyboard: "C" typed on a virtual keyboard
+  // (which exists while wtype runs) presses the button of that letter.
+  Child typing = Spawn({"wtype", "-s", "1000", "c", "-s", "500"}, sway_->ProgramEnvironment(folder_.path()),
+                       folder_.path() + "/wtype.log");
+  Click(shown->x + 20, shown->y + 4);
+  EXPECT_EQ(WaitFor(typing, 15s), 0) << ReadFile(folder_.path() + "/wtype.log");
+  EXPECT_TRUE(Shown(kCompactWidth, kCompactHeight)) << Output();
+  kill(monitor_.pid, SIGTERM);
+  EXPECT_EQ(Ended(), 0) << Output();
+}
+
+// On top, the layer shows above a window that fills the screen; "F" puts it
+// on the desktop under that window.
+TEST_F(MonitorOnSway, OAndFPutTheLayerAboveOrUnderTheWindows) {
+  std::string missing;
+  if (!HasTools({"weston-terminal"}, missing)) GTEST_SKIP() << "needs " << missing << " (weston)";
+  StartMonitor("[Tarnwick]\nTop=1500\nLeft=3000\nOnTop=-1\n");
+  const std::optional<Box> shown = Shown(kCompactWidth, kCompactHeight);
+  ASSERT_TRUE(shown) << Output();
+  Environment windowEnvironment = sway_->ProgramEnvironment(folder_.path());
+  Child window = Spawn({"weston-terminal"}, windowEnvironment, folder_.path() + "/window.log");
+  const auto formShows = [&] { return sway_->Screenshot().Pixel(shown->x + 20, shown->y + 4) == kFormGrey; };
+  // sway tiles the window over the whole screen.
+  ASSERT_TRUE(Eventually([&] { return sway_->Screenshot().Pixel(1000, 900) != SwaySession::kBackground; }, 15s))
+      << ReadFile(folder_.path() + "/window.log");
+  EXPECT_TRUE(formShows());
+
+  Click(shown->x + 181, shown->y + 12);  // "F"
+  EXPECT_TRUE(Eventually([&] { return !formShows(); }, 15s));
+
+  kill(monitor_.pid, SIGTERM);
+  EXPECT_EQ(Ended(), 0) << Output();
+  EXPECT_EQ(Settings(), "[Tarnwick]\nTop=1500\nLeft=3000\nOnTop=0\nHeight=2940\nWidth=3645\n");
+  kill(window.pid, SIGTERM);
+  WaitFor(window, 10s);
+}
+
+// A place off the output (a monitor since unplugged) comes back onto it; when
+// the compositor goes, the monitor saves and ends with 1.
+TEST_F(MonitorOnSway, APlaceOffTheOutputComesBackAndLosingTheCompositorSaves) {
+  StartMonitor("[Tarnwick]\nTop=1500\nLeft=90000\n");
+  const std::optional<Box> shown = Shown(kCompactWidth, kCompactHeight);
+  ASSERT_TRUE(shown) << Output();
+  EXPECT_GE(shown->x, 0);
+  EXPECT_LE(shown->x + shown->width, SwaySession::kWidth);
+  const std::string socket = sway_->socket();
+  sway_->End();
+  EXPECT_EQ(Ended(), 1) << Output();
+  EXPECT_NE(Output().find("tarnwick: lost the connection to the display " + socket + "\n"), std::string::npos)
+      << Output();
+  EXPECT_EQ(Settings(), "[Tarnwick]\nTop=1500\nLeft=" + std::to_string(shown->x * 15) +
+                            "\nHeight=2940\nWidth=3645\nOnTop=0\n");
 }
 
 }  // namespace

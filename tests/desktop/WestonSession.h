@@ -7,6 +7,7 @@
 #include <string>
 
 #include "platform/raster/Image.h"
+#include "tests/desktop/ScreenBoxes.h"
 #include "tests/desktop/Processes.h"
 
 namespace desktop_test {
@@ -45,14 +46,5 @@ class WestonSession {
   std::string why_;
   Child compositor_;
 };
-
-// The smallest rectangle holding every pixel that differs from `ground`.
-struct Box {
-  int x = 0, y = 0, width = 0, height = 0;
-  bool operator==(const Box&) const = default;
-};
-Box BoundsOfAllBut(const platform::Image& image, platform::Colour ground);
-// The rectangle of the pixels where two images of one size differ.
-Box Differences(const platform::Image& a, const platform::Image& b);
 
 }  // namespace desktop_test
