@@ -62,6 +62,27 @@ void DrawLine(Image& image, int x1, int y1, int x2, int y2, Colour rgb, int widt
   // The first numerator can exceed 64 bits for a line that starts far outside.
   __extension__ using Wide = __int128;
   const std::int64_t denominator = 2 * std::max<std::int64_t>(majorDelta, 1);
+
+  // The same along the minor axis: the offset never falls as k grows, so the
+  // steps whose pen can touch the image there are one run too, and a line
+  // that passes above or beside the image costs nothing either.
+  const std::int64_t minorLimit = xMajor ? image.Height() : image.Width();
+  const std::int64_t low = minorStep > 0 ? -after - minor1 : minor1 - (minorLimit - 1 + before);
+  const std::int64_t high = minorStep > 0 ? minorLimit - 1 + before - minor1 : minor1 + after;
+  if (high < 0) return;
+  if (minorDelta == 0) {
+    if (low > 0) return;
+  } else {
+    if (low > 0) {
+      const Wide lowest = (Wide{low} * denominator - majorDelta + 2 * minorDelta - 1) / (2 * minorDelta);
+      if (lowest > kLast) return;
+      kFirst = std::max(kFirst, static_cast<std::int64_t>(lowest));
+    }
+    const Wide highest = (Wide{high + 1} * denominator - majorDelta - 1) / (2 * minorDelta);
+    if (highest < kFirst) return;
+    if (highest < kLast) kLast = static_cast<std::int64_t>(highest);
+  }
+  if (kFirst > kLast) return;
   const Wide start = Wide{2} * kFirst * minorDelta + majorDelta;
   std::int64_t offset = static_cast<std::int64_t>(start / denominator);
   std::int64_t remainder = static_cast<std::int64_t>(start % denominator);

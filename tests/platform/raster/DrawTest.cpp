@@ -1,6 +1,7 @@
 // Lines and boxes: both end points and both corners are drawn; clipped; pen width.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <set>
 #include <utility>
@@ -76,6 +77,45 @@ TEST(DrawLine, IsClippedToTheImage) {
   DrawLine(outside, 20, 0, 30, 9, kInk);
   DrawLine(outside, 12, 3, 12, 3, kInk);
   EXPECT_TRUE(Inked(outside).empty());
+}
+
+// Every step of the path with the pen's square round it, as the rule says:
+// along the longer axis one pixel a step, across it the share of the step
+// rounded half up; then kept to the image.
+Pixels ModelLine(int x1, int y1, int x2, int y2, int width, int imageWidth, int imageHeight) {
+  const long long dx = x2 - x1, dy = y2 - y1;
+  const long long steps = std::max(std::llabs(dx), std::llabs(dy));
+  const int before = (width - 1) / 2, after = width / 2;
+  Pixels pixels;
+  for (long long k = 0; k <= steps; ++k) {
+    // k * d / steps rounded half up, for either sign of d.
+    const auto share = [&](long long d) {
+      const long long twice = 2 * k * std::llabs(d) + steps;
+      const long long rounded = steps == 0 ? 0 : twice / (2 * steps);
+      return d < 0 ? -rounded : rounded;
+    };
+    const long long px = std::llabs(dx) >= std::llabs(dy) ? x1 + (dx < 0 ? -k : k) : x1 + share(dx);
+    const long long py = std::llabs(dx) >= std::llabs(dy) ? y1 + share(dy) : y1 + (dy < 0 ? -k : k);
+    for (long long y = py - before; y <= py + after; ++y)
+      for (long long x = px - before; x <= px + after; ++x)
+        if (x >= 0 && y >= 0 && x < imageWidth && y < imageHeight) pixels.insert({static_cast<int>(x), static_cast<int>(y)});
+  }
+  return pixels;
+}
+
+// Lines that start, end or pass beside the image, on every side: what is
+// left out of the walk along either axis is only what the image does not hold.
+TEST(DrawLine, AClippedLineInksWhatTheWholeLineInksOnTheImage) {
+  std::srand(95);
+  for (int i = 0; i < 4000; ++i) {
+    const int x1 = std::rand() % 90 - 35, y1 = std::rand() % 80 - 35;
+    const int x2 = std::rand() % 90 - 35, y2 = std::rand() % 80 - 35;
+    const int width = 1 + std::rand() % 4;
+    Image image(20, 15, kPaper);
+    DrawLine(image, x1, y1, x2, y2, kInk, width);
+    ASSERT_EQ(Inked(image), ModelLine(x1, y1, x2, y2, width, 20, 15))
+        << "(" << x1 << ", " << y1 << ")-(" << x2 << ", " << y2 << ") width " << width;
+  }
 }
 
 TEST(DrawLine, WidePenIsASquareCentredOnThePath) {
