@@ -96,7 +96,11 @@ void GalleryForm::Paint() {
       c3d.ForeColor(0);
       c3d.FontSize(10);
       c3d.FontBold(true);
-      c3d.PercentMeter(Place(*this, 404 + column * 176, 46 + row * 30, 160, 19, ""), percent);
+      auto meter = Place(*this, 404 + column * 176, 46 + row * 30, 160, 19, "");
+      // Screen readers hear what each example is.
+      meter->AccessibleName("Percentage meter " + std::to_string(percent) + " %");
+      meter->AccessibleDescription(column == 0 ? "Solid" : "Segmented");
+      c3d.PercentMeter(meter, percent);
     }
   }
 
@@ -106,12 +110,13 @@ void GalleryForm::Paint() {
     bool panel;
     std::int16_t depth, width, style;
     const char* settings;
+    const char* name;
   };
   constexpr Ring kRings[] = {
-      {false, 1, 0, 0, "1, 0, 0"},
-      {false, 2, 3, 0, "2, 3, 0"},
-      {true, 2, 1, 0, "2, 1, 0"},
-      {true, 3, 2, 1, "3, 2, 1"},
+      {false, 1, 0, 0, "1, 0, 0", "Border around a label"},
+      {false, 2, 3, 0, "2, 3, 0", "Wide border around a label"},
+      {true, 2, 1, 0, "2, 1, 0", "Etched panel"},
+      {true, 3, 2, 1, "3, 2, 1", "Raised panel"},
   };
   for (int i = 0; i < 4; ++i) {
     const Ring& ring = kRings[i];
@@ -120,6 +125,8 @@ void GalleryForm::Paint() {
     c3d.Width(ring.width);
     c3d.Style(ring.style);
     auto control = Place(*this, left, 182, 58, 30, ring.panel ? "" : "label");
+    control->AccessibleName(ring.name);
+    control->AccessibleDescription(std::string("Depth, width, style: ") + ring.settings);
     if (ring.panel) {
       c3d.Panel(control);
     } else {
@@ -166,6 +173,7 @@ void GalleryForm::Paint() {
                           raised ? " raised" : " engraved");
       inside->BackStyle(0);
       std::string text = kAlignments[static_cast<std::size_t>(alignment)];
+      inside->AccessibleName(std::string(raised ? "Raised" : "Engraved") + " frame, caption " + text);
       if (raised) {
         c3d.Frame(inside, text, effects3d::FrameStyle::Raised);
       } else {
@@ -179,8 +187,10 @@ void GalleryForm::Paint() {
   c3d.Style(effects3d::Style::Flat);
   c3d.ForeColor(0);
   c3d.FontSize(8);
-  c3d.StatusBar(Place(*this, 14, kClientHeight - 34, kClientWidth - 28, 18, ""),
-                "StatusBar: every painter of C3D is shown in this window.");
+  auto status = Place(*this, 14, kClientHeight - 34, kClientWidth - 28, 18, "");
+  const std::string statusText = "StatusBar: every painter of C3D is shown in this window.";
+  status->AccessibleName(statusText);
+  c3d.StatusBar(status, statusText);
 }
 
 }  // namespace gallery

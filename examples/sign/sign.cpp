@@ -71,6 +71,8 @@ constexpr const char* kUsage =
 
 struct Options {
   std::string caption = "Tarnwick 95 message sign";
+  // As typed, for screen readers: the sign itself shows letters without accents.
+  std::string spokenCaption = "Tarnwick 95 message sign";
   std::int16_t effect = 0;
   std::int16_t interval = 30;
   std::int16_t scrollAmount = 0;
@@ -137,6 +139,7 @@ std::optional<Options> Parse(int argc, char** argv) {
     };
     if (option == "--caption") {
       options.caption = sign::SignCaption(value);
+      options.spokenCaption = value;
     } else if (option == "--effect") {
       take(Number<std::int16_t>(value, 0, kLastEffect), options.effect);
     } else if (option == "--interval") {
@@ -231,6 +234,7 @@ Sign MakeSign(const Options& options) {
   sign.box->BorderStyle(options.border == 0 ? 0 : 1);
   sign.box->Appearance(options.border == 2 ? 1 : 0);
   sign.box->SetBoundsTwips(0, 0, options.columns * 3 * 15.0, 32 * 15.0);
+  sign.box->AccessibleName(options.spokenCaption);
 
   sign.display = CElectronicDisplay::Create();
   sign.display->Interval(options.interval);
