@@ -164,4 +164,21 @@ TEST(PercentMeter, ColourByLoadTurnsAbove70AndAt90) {
   for (const Case& c : cases) EXPECT_EQ(effects3d::MeterColour(c.load), c.colour) << c.load;
 }
 
+// What assistive technologies are told: the label still stands for the
+// meter painted in its place, with the percentage it shows.
+TEST(PercentMeter, TheLabelCarriesTheShownPercentage) {
+  struct Case {
+    std::int16_t percent;
+    int told;
+  };
+  for (const Case c : {Case{40, 40}, Case{-5, 0}, Case{250, 100}}) {
+    Meter meter;
+    meter.c3d.PercentMeter(meter.label, c.percent);
+    EXPECT_FALSE(meter.label->Visible());
+    EXPECT_TRUE(meter.label->Shown()) << c.percent;
+    EXPECT_EQ(meter.label->ShownValue(), c.told) << c.percent;
+    EXPECT_EQ(meter.label->Role(), platform::AccessibleRole::ProgressBar);
+  }
+}
+
 }  // namespace

@@ -772,4 +772,21 @@ TEST_F(CLCDTest, ClientsReachMembersByNameAndDispId) {
   EXPECT_EQ(boxes.shown.size(), 1u) << "the box is still the container";
 }
 
+// Assistive technologies read the characters the read-out draws: those it
+// has cells for, letters as the cells show them.
+TEST_F(CLCDTest, TheBoxCarriesTheCharactersShown) {
+  auto box = Box(200, 30);
+  auto lcd = Lcd(box);
+  const std::pair<const char*, const char*> cases[] = {
+      {"12:30 pm", "12:30 P"}, {"-1,234.5", "-1,234.5"}, {"x", ""}, {"", ""}};
+  for (const auto& [caption, shown] : cases) {
+    lcd->Caption(caption);
+    EXPECT_EQ(box->ShownText(), shown) << caption;
+  }
+  EXPECT_EQ(box->Role(), platform::AccessibleRole::StaticText);
+  lcd->Caption("42");
+  lcd->Alignment(7);  // an alignment that draws nothing
+  EXPECT_EQ(box->ShownText(), "");
+}
+
 }  // namespace

@@ -307,4 +307,17 @@ TEST_F(DisplayObject, InvokeByDispIdReachesTheMembers) {
   invoke(0x6003001C, MemberKind::Method);
 }
 
+// Assistive technologies read the whole caption, not the part scrolled into
+// view, and hear that a sign is paused until it restarts.
+TEST_F(DisplayObject, TheBoxCarriesTheWholeCaptionAndThePause) {
+  Attach();
+  display->Caption("A caption longer than the sign shows at once");
+  EXPECT_EQ(box->ShownText(), "A caption longer than the sign shows at once");
+  EXPECT_EQ(box->Role(), platform::AccessibleRole::StaticText);
+  display->Pause();
+  EXPECT_EQ(box->ShownStatus(), "Paused");
+  display->Restart();
+  EXPECT_EQ(box->ShownStatus(), "");
+}
+
 }  // namespace
