@@ -259,4 +259,24 @@ TEST_F(BusObjects, ErrorsReachTheClientAsNumberSourceAndDescription) {
             QDBusMessage::ReplyMessage);
 }
 
+// A client names the controls it adds for screen readers and says what they
+// do, through the members every control's table exports.
+TEST_F(BusObjects, AClientNamesItsControlsForScreenReaders) {
+  const QString form = CreateForm(client(), false);
+  const QString label = AddControl(client(), form, QStringLiteral("Label"), QStringLiteral("lblLoad"));
+  const QString button = AddControl(client(), form, QStringLiteral("CommandButton"), QStringLiteral("cmdStop"));
+  struct Case {
+    QString path, typed, member, text;
+  };
+  const Case cases[] = {
+      {label, QStringLiteral("Label"), QStringLiteral("AccessibleName"), QStringLiteral("Processor load")},
+      {button, QStringLiteral("CommandButton"), QStringLiteral("AccessibleDescription"), QStringLiteral("Stops the sign")},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.member.toStdString());
+    EXPECT_EQ(SetProperty(client(), c.path, c.typed, c.member, c.text).type(), QDBusMessage::ReplyMessage);
+    EXPECT_EQ(GetProperty(client(), c.path, c.typed, c.member).toString(), c.text);
+  }
+}
+
 }  // namespace
