@@ -58,6 +58,11 @@ FormWindow::~FormWindow() {
   if (accessible_) accessible_->WindowGone();
 }
 
+void FormWindow::setVisible(bool visible) {
+  if (visible && formGone_) return;
+  QWidget::setVisible(visible);
+}
+
 void FormWindow::FormGone() {
   formGone_ = true;
   if (accessible_) accessible_->FormGone();

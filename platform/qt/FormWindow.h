@@ -44,6 +44,9 @@ class FormWindow : public QWidget {
   // The form unloads: the window only waits to be deleted, and tells
   // assistive technologies nothing more of it.
   void FormGone();
+  // A window whose form has gone is never shown again: a show queued while
+  // the form lived (the first map) may come after it.
+  void setVisible(bool visible) override;
   // Set by the accessible object while it lives.
   void SetAccessible(FormAccessible* accessible) { accessible_ = accessible; }
 

@@ -2,6 +2,7 @@
 // coordinates that are not numbers, names past the string cap, another
 // connection's objects, answers it never reads. Each is refused or cut off,
 // and the server goes on serving everyone else.
+#include <QDBusPendingCall>
 #include <QDBusVariant>
 #include <QFile>
 #include <QThread>
@@ -124,6 +125,28 @@ TEST_F(BusHostileClient, AnotherConnectionsObjectIsNeverHandedOut) {
                     .filter(QStringLiteral("Label"))
                     .isEmpty());
   }
+}
+
+// A form shown and released in one breath: its window, whose first map was
+// still to come, must not show a form that has gone.
+TEST_F(BusHostileClient, AFormReleasedBeforeItsWindowMapsIsNeverShown) {
+  QDBusConnection& client = bus.Client();
+  for (int i = 0; i < 20; ++i) {
+    const QString form = CreateForm(client, false);
+    const auto call = [&](const QString& interface, const QString& member) {
+      return client.asyncCall(QDBusMessage::createMethodCall(QLatin1String(kService), form, interface, member));
+    };
+    call(kPrefix + QStringLiteral("Form"), QStringLiteral("Show"));
+    QDBusPendingCall released = call(kPrefix + QStringLiteral("Dispatch"), QStringLiteral("Release"));
+    released.waitForFinished();
+  }
+  QThread::msleep(200);
+  EXPECT_EQ(Call(client, QLatin1String(kRoot), kPrefix + QStringLiteral("Factory"), QStringLiteral("Objects")).type(),
+            QDBusMessage::ReplyMessage);
+  bus.Server().terminate();
+  ASSERT_TRUE(bus.Server().waitForFinished(20000));
+  EXPECT_EQ(bus.Server().exitStatus(), QProcess::NormalExit);
+  EXPECT_EQ(bus.Server().exitCode(), 0);
 }
 
 // A client that calls Image() again and again and reads nothing: once it has
