@@ -82,12 +82,14 @@ void LayerFormView::Place() {
   const int x = PixelsFromTwips(form_.Left()), y = PixelsFromTwips(form_.Top());
   const auto& outputs = shell_.Outputs();
   auto holder = std::find_if(outputs.begin(), outputs.end(), [&](const LayerShell::Output& o) {
-    return x >= o.x && y >= o.y && x < o.x + o.width && y < o.y + o.height;
+    return x >= o.x && y >= o.y && x < o.x + o.width / o.scale && y < o.y + o.height / o.scale;
   });
   const bool onAnOutput = holder != outputs.end();
   if (!onAnOutput) holder = outputs.begin();
   outputX_ = holder->x;
   outputY_ = holder->y;
+  if (holder->scale != scale_) DropBuffers();
+  scale_ = holder->scale;
   left_ = onAnOutput ? x - outputX_ : 0;
   top_ = onAnOutput ? y - outputY_ : 0;
 }
@@ -176,9 +178,9 @@ LayerFormView::Buffer* LayerFormView::FreeBuffer() {
     if (!buffer.busy) return &buffer;
   // Two are enough: one shown, one being drawn.
   if (buffers_.size() >= 2) return nullptr;
-  const int stride = width_ * 4;
+  const int stride = width_ * scale_ * 4;
   Buffer made;
-  made.bytes = static_cast<std::size_t>(stride) * static_cast<std::size_t>(height_);
+  made.bytes = static_cast<std::size_t>(stride) * static_cast<std::size_t>(height_ * scale_);
   const int fd = memfd_create("tarnwick-layer", MFD_CLOEXEC);
   if (fd < 0) return nullptr;
   if (ftruncate(fd, static_cast<off_t>(made.bytes)) != 0) {
@@ -191,7 +193,7 @@ LayerFormView::Buffer* LayerFormView::FreeBuffer() {
     return nullptr;
   }
   wl_shm_pool* pool = wl_shm_create_pool(shell_.Shm(), fd, static_cast<std::int32_t>(made.bytes));
-  made.buffer = wl_shm_pool_create_buffer(pool, 0, width_, height_, stride, WL_SHM_FORMAT_XRGB8888);
+  made.buffer = wl_shm_pool_create_buffer(pool, 0, width_ * scale_, height_ * scale_, stride, WL_SHM_FORMAT_XRGB8888);
   wl_shm_pool_destroy(pool);
   close(fd);
   wl_buffer_add_listener(made.buffer, &kBuffer, this);
@@ -223,13 +225,23 @@ void LayerFormView::Paint() {
     return;
   }
   ComposeForm(form_, 0, 0, width_, height_, composed_);
+  const int width = std::min(width_, composed_.Width());
+  const std::size_t stride = static_cast<std::size_t>(width_ * scale_);
   std::vector<std::uint32_t> scratch(static_cast<std::size_t>(width_));
-  auto* rows = static_cast<std::uint32_t*>(buffer->pixels);
+  std::vector<std::uint32_t> converted(static_cast<std::size_t>(width_));
+  auto* pixels = static_cast<std::uint32_t*>(buffer->pixels);
   for (int y = 0; y < height_ && y < composed_.Height(); ++y) {
-    ToQRgbRow(composed_.Read(y, 0, std::min(width_, composed_.Width()), scratch.data()),
-              rows + static_cast<std::size_t>(y) * static_cast<std::size_t>(width_), std::min(width_, composed_.Width()));
+    std::uint32_t* row = pixels + static_cast<std::size_t>(y * scale_) * stride;
+    if (scale_ == 1) {
+      ToQRgbRow(composed_.Read(y, 0, width, scratch.data()), row, width);
+      continue;
+    }
+    ToQRgbRow(composed_.Read(y, 0, width, scratch.data()), converted.data(), width);
+    for (int x = 0; x < width; ++x) std::fill_n(row + x * scale_, scale_, converted[static_cast<std::size_t>(x)]);
+    for (int copy = 1; copy < scale_; ++copy) std::copy_n(row, stride, row + static_cast<std::size_t>(copy) * stride);
   }
   buffer->busy = true;
+  wl_surface_set_buffer_scale(surface_, scale_);
   wl_surface_attach(surface_, buffer->buffer, 0, 0);
   wl_surface_damage(surface_, 0, 0, width_, height_);
   wl_surface_commit(surface_);

@@ -4,7 +4,7 @@
 // top layer (above windows) while the form is on top and on the bottom layer
 // (on the desktop, under windows) otherwise. Dragging its background moves
 // it; a click gives it the keyboard. Its pixels are the form's composed
-// client area, written into shared memory.
+// client area, written into shared memory at the output's whole-number scale.
 #include <QObject>
 
 #include <cstdint>
@@ -75,6 +75,9 @@ class LayerFormView : public FormView {
   int width_ = 0, height_ = 0;
   // The output the surface is on, and its margins from that output's corner.
   int outputX_ = 0, outputY_ = 0;
+  // Device pixels per form pixel: the output's scale, each form pixel drawn
+  // as a square of them.
+  int scale_ = 1;
   int left_ = 0, top_ = 0;
   std::vector<Buffer> buffers_;
   Image composed_;

@@ -102,7 +102,9 @@ struct LayerShellInput {
     }
   }
   static void Done(void*, wl_output*) {}
-  static void Scale(void*, wl_output*, std::int32_t) {}
+  static void Scale(void* data, wl_output* output, std::int32_t scale) {
+    if (LayerShell::Output* known = OutputOf(data, output)) known->scale = std::max(1, scale);
+  }
 
   static void Global(void* data, wl_registry* registry, std::uint32_t name, const char* interface,
                      std::uint32_t version);

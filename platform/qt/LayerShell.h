@@ -43,7 +43,10 @@ class LayerShell {
   struct Output {
     wl_output* output = nullptr;
     std::uint32_t name = 0;
+    // Place in the layout, size in device pixels, and device pixels per
+    // pixel of the layout.
     int x = 0, y = 0, width = 0, height = 0;
+    int scale = 1;
   };
   // In the order the compositor announced them: the first is the one a place
   // off every output comes back to.

@@ -17,7 +17,7 @@ namespace desktop_test {
 using namespace std::chrono_literals;
 namespace fs = std::filesystem;
 
-SwaySession::SwaySession() {
+SwaySession::SwaySession(int scale) {
   char pattern[] = "/tmp/tarnwick-sway-XXXXXX";
   if (mkdtemp(pattern) == nullptr) {
     why_ = "no temporary folder";
@@ -29,7 +29,7 @@ SwaySession::SwaySession() {
   // The folder must be readable from inside the namespace too.
   chmod(folder_.c_str(), 0755);
   std::ofstream(folder_ + "/config") << "output HEADLESS-1 resolution " << kWidth << "x" << kHeight
-                                     << " position 0 0 bg #204060 solid_color\n"
+                                     << " scale " << scale << " position 0 0 bg #204060 solid_color\n"
                                         "default_floating_border none\nxwayland disable\n";
   chmod((folder_ + "/config").c_str(), 0644);
   std::vector<std::string> argv{"sway", "--config", folder_ + "/config"};

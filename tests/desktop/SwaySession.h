@@ -14,11 +14,13 @@ namespace desktop_test {
 
 class SwaySession {
  public:
-  SwaySession();
+  // `scale`: device pixels per pixel of the output's layout.
+  explicit SwaySession(int scale = 1);
   ~SwaySession();
   SwaySession(const SwaySession&) = delete;
   SwaySession& operator=(const SwaySession&) = delete;
 
+  // The output's size in device pixels.
   static constexpr int kWidth = 1280, kHeight = 1024;
   // The background's colour in a screenshot (0x00BBGGRR).
   static constexpr platform::Colour kBackground = 0x00604020;
@@ -37,7 +39,8 @@ class SwaySession {
   };
   // The client area of the window with this app id, in the layout's pixels.
   std::optional<Rect> Window(const std::string& appId) const;
-  // Runs the tests' pointer through these steps (see tarnwick-test-pointer).
+  // Runs the tests' pointer through these steps (see tarnwick-test-pointer),
+  // at scale 1.
   Result Pointer(const std::string& program, std::vector<std::string> steps) const;
   // The output as it is shown now (grim); an empty image when none could be taken.
   platform::Image Screenshot() const;

@@ -248,6 +248,33 @@ TEST_F(MonitorOnSway, TheLayerIsAtItsPlaceAndIsDraggedAndResizedAndComesBackTher
   EXPECT_EQ(Ended(), 0) << Output();
 }
 
+// On an output of scale 2 the layer is drawn at that scale, each of the
+// form's pixels a 2 x 2 square, at its place in the layout's pixels. (sway's
+// CPU renderer would enlarge a buffer of scale 1 into the same squares: this
+// holds the drawing at scale 2 and the place, not that the scale is used.)
+TEST_F(MonitorOnSway, AtScaleTwoEachPixelIsASquareAtThePlace) {
+  sway_.reset();
+  sway_ = std::make_unique<SwaySession>(2);
+  ASSERT_TRUE(sway_->why().empty()) << sway_->why();
+  StartMonitor("[Tarnwick]\nTop=1500\nLeft=3000\n");
+  const std::optional<Box> shown = Shown(2 * kCompactWidth, 2 * kCompactHeight);
+  ASSERT_TRUE(shown) << Output();
+  EXPECT_NEAR(shown->x, 400, 2);
+  EXPECT_NEAR(shown->y, 200, 2);
+  const platform::Image screen = sway_->Screenshot();
+  int uneven = 0;
+  for (int y = 0; y < shown->height; ++y) {
+    for (int x = 0; x < shown->width; ++x) {
+      const int squareX = shown->x + x / 2 * 2, squareY = shown->y + y / 2 * 2;
+      if (screen.Pixel(shown->x + x, shown->y + y) != screen.Pixel(squareX, squareY)) ++uneven;
+    }
+  }
+  EXPECT_EQ(uneven, 0);
+  kill(monitor_.pid, SIGTERM);
+  EXPECT_EQ(Ended(), 0) << Output();
+  EXPECT_EQ(Settings(), "[Tarnwick]\nTop=1500\nLeft=3000\nHeight=2940\nWidth=3645\nOnTop=0\n");
+}
+
 // On top, the layer shows above a window that fills the screen; "F" puts it
 // on the desktop under that window.
 TEST_F(MonitorOnSway, OAndFPutTheLayerAboveOrUnderTheWindows) {
