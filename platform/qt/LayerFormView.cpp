@@ -82,7 +82,7 @@ void LayerFormView::Place() {
   const int x = PixelsFromTwips(form_.Left()), y = PixelsFromTwips(form_.Top());
   const auto& outputs = shell_.Outputs();
   auto holder = std::find_if(outputs.begin(), outputs.end(), [&](const LayerShell::Output& o) {
-    return x >= o.x && y >= o.y && x < o.x + o.width / o.scale && y < o.y + o.height / o.scale;
+    return x >= o.x && y >= o.y && x < o.x + o.width && y < o.y + o.height;
   });
   const bool onAnOutput = holder != outputs.end();
   if (!onAnOutput) holder = outputs.begin();

@@ -14,6 +14,7 @@
 #include <cstring>
 
 #include "layer-shell-client.h"
+#include "output-layout-client.h"
 #include "platform/qt/DisplayLoss.h"
 #include "platform/qt/GuiApplication.h"
 #include "platform/qt/LayerFormView.h"
@@ -88,7 +89,8 @@ struct LayerShellInput {
   }
   static void Geometry(void* data, wl_output* output, std::int32_t x, std::int32_t y, std::int32_t, std::int32_t,
                        std::int32_t, const char*, const char*, std::int32_t) {
-    if (LayerShell::Output* known = OutputOf(data, output)) {
+    LayerShell::Output* known = OutputOf(data, output);
+    if (known && !known->laidOut) {
       known->x = x;
       known->y = y;
     }
@@ -97,14 +99,42 @@ struct LayerShellInput {
                    std::int32_t) {
     LayerShell::Output* known = OutputOf(data, output);
     if (known && (flags & WL_OUTPUT_MODE_CURRENT)) {
+      known->deviceWidth = width;
+      known->deviceHeight = height;
+    }
+  }
+  static void Done(void* data, wl_output* output) {
+    LayerShell::Output* known = OutputOf(data, output);
+    if (known && !known->laidOut) {
+      known->width = known->deviceWidth / known->scale;
+      known->height = known->deviceHeight / known->scale;
+    }
+  }
+  static void Scale(void* data, wl_output* output, std::int32_t scale) {
+    if (LayerShell::Output* known = OutputOf(data, output)) known->scale = std::max(1, scale);
+  }
+
+  static LayerShell::Output* LaidOut(void* data, zxdg_output_v1* layout) {
+    for (LayerShell::Output& known : Of(data).outputs_)
+      if (known.layout == layout) return &known;
+    return nullptr;
+  }
+  static void LogicalPosition(void* data, zxdg_output_v1* layout, std::int32_t x, std::int32_t y) {
+    if (LayerShell::Output* known = LaidOut(data, layout)) {
+      known->laidOut = true;
+      known->x = x;
+      known->y = y;
+    }
+  }
+  static void LogicalSize(void* data, zxdg_output_v1* layout, std::int32_t width, std::int32_t height) {
+    if (LayerShell::Output* known = LaidOut(data, layout)) {
+      known->laidOut = true;
       known->width = width;
       known->height = height;
     }
   }
-  static void Done(void*, wl_output*) {}
-  static void Scale(void* data, wl_output* output, std::int32_t scale) {
-    if (LayerShell::Output* known = OutputOf(data, output)) known->scale = std::max(1, scale);
-  }
+  static void LayoutDone(void*, zxdg_output_v1*) {}
+  static void LayoutName(void*, zxdg_output_v1*, const char*) {}
 
   static void Global(void* data, wl_registry* registry, std::uint32_t name, const char* interface,
                      std::uint32_t version);
@@ -127,6 +157,10 @@ constexpr wl_pointer_listener kPointer{
 constexpr wl_keyboard_listener kKeyboard{LayerShellInput::Keymap, LayerShellInput::KeyboardEnter,
                                          LayerShellInput::KeyboardLeave, LayerShellInput::Key,
                                          LayerShellInput::Modifiers, LayerShellInput::RepeatInfo};
+constexpr zxdg_output_v1_listener kLayout{LayerShellInput::LogicalPosition, LayerShellInput::LogicalSize,
+                                          LayerShellInput::LayoutDone, LayerShellInput::LayoutName,
+                                          LayerShellInput::LayoutName};
+
 // Names and descriptions are not sent at the version bound.
 constexpr wl_output_listener kOutput{LayerShellInput::Geometry, LayerShellInput::Mode, LayerShellInput::Done,
                                      LayerShellInput::Scale, nullptr, nullptr};
@@ -169,6 +203,7 @@ bool LayerShell::Connect() {
   // The globals, then the outputs' places and the seat's devices.
   wl_display_roundtrip(display_);
   wl_display_roundtrip(display_);
+  wl_display_roundtrip(display_);
   if (compositor_ == nullptr || shm_ == nullptr || shell_ == nullptr || outputs_.empty()) return false;
   notifier_ = std::make_unique<QSocketNotifier>(wl_display_get_fd(display_), QSocketNotifier::Read);
   QObject::connect(notifier_.get(), &QSocketNotifier::activated, [this] { Read(); });
@@ -207,8 +242,14 @@ void LayerShellInput::Global(void* data, wl_registry* registry, std::uint32_t na
     wl_seat_add_listener(shell.seat_, &kSeat, data);
   } else if (std::strcmp(interface, wl_output_interface.name) == 0) {
     auto* output = static_cast<wl_output*>(bind(wl_output_interface, 2));
-    shell.outputs_.push_back({output, name});
+    shell.outputs_.push_back({});
+    shell.outputs_.back().output = output;
+    shell.outputs_.back().name = name;
     wl_output_add_listener(output, &kOutput, data);
+    shell.LayOut(shell.outputs_.back());
+  } else if (std::strcmp(interface, zxdg_output_manager_v1_interface.name) == 0) {
+    shell.layouts_ = static_cast<zxdg_output_manager_v1*>(bind(zxdg_output_manager_v1_interface, 2));
+    for (LayerShell::Output& output : shell.outputs_) shell.LayOut(output);
   }
 }
 
@@ -216,6 +257,7 @@ void LayerShellInput::GlobalRemoved(void* data, wl_registry*, std::uint32_t name
   auto& outputs = static_cast<LayerShell*>(data)->outputs_;
   const auto gone = std::find_if(outputs.begin(), outputs.end(), [name](const LayerShell::Output& o) { return o.name == name; });
   if (gone == outputs.end()) return;
+  if (gone->layout != nullptr) zxdg_output_v1_destroy(gone->layout);
   wl_output_destroy(gone->output);
   outputs.erase(gone);
 }
@@ -253,6 +295,12 @@ void LayerShell::Read() {
 
 void LayerShell::Flush() {
   if (wl_display_flush(display_) < 0 && errno != EAGAIN) EndForLostDisplay(ProgramName(), ConnectedDisplayName());
+}
+
+void LayerShell::LayOut(Output& output) {
+  if (layouts_ == nullptr || output.layout != nullptr) return;
+  output.layout = zxdg_output_manager_v1_get_xdg_output(layouts_, output.output);
+  zxdg_output_v1_add_listener(output.layout, &kLayout, this);
 }
 
 void LayerShell::Add(LayerFormView* view) { views_.push_back(view); }

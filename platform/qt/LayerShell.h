@@ -20,6 +20,8 @@ struct wl_seat;
 struct wl_shm;
 struct wl_surface;
 struct zwlr_layer_shell_v1;
+struct zxdg_output_manager_v1;
+struct zxdg_output_v1;
 struct xkb_context;
 struct xkb_keymap;
 struct xkb_state;
@@ -42,11 +44,15 @@ class LayerShell {
 
   struct Output {
     wl_output* output = nullptr;
+    zxdg_output_v1* layout = nullptr;
     std::uint32_t name = 0;
-    // Place in the layout, size in device pixels, and device pixels per
-    // pixel of the layout.
+    // Place and size in the layout's pixels, and device pixels per pixel of
+    // the layout. The layout's own words where the compositor has them;
+    // otherwise the core output's position and its mode at its scale.
     int x = 0, y = 0, width = 0, height = 0;
     int scale = 1;
+    int deviceWidth = 0, deviceHeight = 0;
+    bool laidOut = false;
   };
   // In the order the compositor announced them: the first is the one a place
   // off every output comes back to.
@@ -67,6 +73,7 @@ class LayerShell {
   bool Connect();
   void Read();
   LayerFormView* ViewOf(wl_surface* surface) const;
+  void LayOut(Output& output);
   void DropKeymap();
 
   wl_display* display_ = nullptr;
@@ -77,6 +84,7 @@ class LayerShell {
   wl_pointer* pointer_ = nullptr;
   wl_keyboard* keyboard_ = nullptr;
   zwlr_layer_shell_v1* shell_ = nullptr;
+  zxdg_output_manager_v1* layouts_ = nullptr;
   std::uint32_t shellVersion_ = 0;
   std::vector<Output> outputs_;
   std::vector<LayerFormView*> views_;

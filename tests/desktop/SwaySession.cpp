@@ -29,7 +29,7 @@ SwaySession::SwaySession(int scale) {
   // The folder must be readable from inside the namespace too.
   chmod(folder_.c_str(), 0755);
   std::ofstream(folder_ + "/config") << "output HEADLESS-1 resolution " << kWidth << "x" << kHeight
-                                     << " scale " << scale << " position 0 0 bg #204060 solid_color\n"
+                                     << " scale " << scale << " position 0 0\noutput * bg #204060 solid_color\n"
                                         "default_floating_border none\nxwayland disable\n";
   chmod((folder_ + "/config").c_str(), 0644);
   std::vector<std::string> argv{"sway", "--config", folder_ + "/config"};
@@ -62,10 +62,12 @@ void SwaySession::End() {
   if (!WaitFor(compositor_, 10s)) WaitFor(compositor_, 0ms);
 }
 
-platform::Image SwaySession::Screenshot() const {
+platform::Image SwaySession::Screenshot(const std::string& output) const {
   const std::string path = folder_ + "/shot.png";
   fs::remove(path);
-  if (RunToEnd({"grim", path}, Client()).status != 0 || !fs::exists(path)) return {};
+  std::vector<std::string> argv{"grim", path};
+  if (!output.empty()) argv.insert(argv.begin() + 1, {"-o", output});
+  if (RunToEnd(argv, Client()).status != 0 || !fs::exists(path)) return {};
   return platform::LoadPicture(path);
 }
 

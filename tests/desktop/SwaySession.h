@@ -1,6 +1,6 @@
 #pragma once
 // A private sway on its headless back end, drawing with the CPU, without
-// input devices or XWayland, in a runtime folder of its own (mode 0700). sway
+// input devices or XWayland, one output (HEADLESS-1, more on request), in a runtime folder of its own (mode 0700). sway
 // refuses to run as root: as root it runs in a user namespace as user 1000.
 // Its pointer is the tests' own (tarnwick-test-pointer). Ended with the object.
 #include <optional>
@@ -42,8 +42,9 @@ class SwaySession {
   // Runs the tests' pointer through these steps (see tarnwick-test-pointer),
   // at scale 1.
   Result Pointer(const std::string& program, std::vector<std::string> steps) const;
-  // The output as it is shown now (grim); an empty image when none could be taken.
-  platform::Image Screenshot() const;
+  // The layout, or the output named, as it is shown now (grim); an empty
+  // image when none could be taken.
+  platform::Image Screenshot(const std::string& output = "") const;
   // Ends the compositor, as the end of a session does.
   void End();
 

@@ -275,6 +275,29 @@ TEST_F(MonitorOnSway, AtScaleTwoEachPixelIsASquareAtThePlace) {
   EXPECT_EQ(Settings(), "[Tarnwick]\nTop=1500\nLeft=3000\nHeight=2940\nWidth=3645\nOnTop=0\n");
 }
 
+// A place on a second output (sway puts it right of the first) is kept
+// there: the layer's margins are from that output's corner in the layout.
+TEST_F(MonitorOnSway, APlaceOnASecondOutputIsOnThatOutput) {
+  ASSERT_EQ(sway_->Message({"create_output"}).status, 0);
+  ASSERT_TRUE(Eventually(
+      [&] { return sway_->Message({"-t", "get_outputs"}).output.find("HEADLESS-2") != std::string::npos; }, 15s));
+  StartMonitor("[Tarnwick]\nTop=1500\nLeft=" + std::to_string((SwaySession::kWidth + 220) * 15) + "\n");
+  std::optional<Box> shown;
+  EXPECT_TRUE(Eventually(
+      [&] {
+        const Box box = BoundsOfAllBut(sway_->Screenshot("HEADLESS-2"), SwaySession::kBackground);
+        if (box.width == kCompactWidth && box.height == kCompactHeight) shown = box;
+        return shown.has_value();
+      },
+      15s))
+      << Output();
+  ASSERT_TRUE(shown);
+  EXPECT_EQ(shown->x, 220);
+  EXPECT_EQ(shown->y, 100);
+  kill(monitor_.pid, SIGTERM);
+  EXPECT_EQ(Ended(), 0) << Output();
+}
+
 // On top, the layer shows above a window that fills the screen; "F" puts it
 // on the desktop under that window.
 TEST_F(MonitorOnSway, OAndFPutTheLayerAboveOrUnderTheWindows) {
