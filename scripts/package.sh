@@ -28,4 +28,10 @@ if grep -q '^dpkg-gensymbols: warning' "$out/build.log"; then
 fi
 changes=$(ls "$out"/tarnwick95_*.changes)
 ls "$out"/*.deb
-lintian --pedantic -I --tag-display-limit 0 --fail-on error,warning,info,pedantic "$changes"
+# lintian's spelling check of ELF files reads words out of every run of
+# printable bytes, machine code included: fragments such as "<interface nam"
+# or "of[o" come and go as the compiler lays the code out, and are no text of
+# the programs. It is left out: any change of the code could fail the
+# packages on such a fragment.
+lintian --pedantic -I --tag-display-limit 0 --fail-on error,warning,info,pedantic \
+  --suppress-tags spelling-error-in-binary "$changes"
