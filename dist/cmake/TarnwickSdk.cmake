@@ -13,7 +13,10 @@
 # package as Tarnwick95::NAME. The SDK components among FROM's own links
 # become its public links (declare them first, all in dist/CMakeLists.txt);
 # its other links stay private. A new component's library files go into
-# dist/installed-files.txt, which the install check holds the prefix to.
+# dist/installed-files.txt, which the install check holds the prefix to, and
+# into a Debian package of their own, libtarnwick95-NAME0 (debian/control, its
+# .install file, its .symbols from scripts/update-symbols.sh, and the -dev
+# package's Depends): the package build fails on a library no package holds.
 set(TARNWICK_SDK_INCLUDEDIR ${CMAKE_INSTALL_INCLUDEDIR}/tarnwick)
 set_property(GLOBAL PROPERTY TARNWICK_SDK_COMPONENTS "")
 
