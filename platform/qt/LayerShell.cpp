@@ -217,10 +217,26 @@ void LayerShell::DropKeymap() {
   keymap_ = nullptr;
 }
 
+// Only a connection that found no layer shell is let go; the one in use
+// lasts as long as the process.
 LayerShell::~LayerShell() {
   notifier_.reset();
   DropKeymap();
   if (xkb_ != nullptr) xkb_context_unref(xkb_);
+  for (Output& output : outputs_) {
+    if (output.layout != nullptr) zxdg_output_v1_destroy(output.layout);
+    wl_output_destroy(output.output);
+  }
+  if (pointer_ != nullptr) wl_pointer_destroy(pointer_);
+  if (keyboard_ != nullptr) wl_keyboard_destroy(keyboard_);
+  if (seat_ != nullptr) wl_seat_destroy(seat_);
+  if (layouts_ != nullptr) zxdg_output_manager_v1_destroy(layouts_);
+  // Before version 3 the shell has no destroy request: only our side goes.
+  if (shell_ != nullptr && shellVersion_ >= 3) zwlr_layer_shell_v1_destroy(shell_);
+  if (shell_ != nullptr && shellVersion_ < 3) wl_proxy_destroy(reinterpret_cast<wl_proxy*>(shell_));
+  if (shm_ != nullptr) wl_shm_destroy(shm_);
+  if (compositor_ != nullptr) wl_compositor_destroy(compositor_);
+  if (registry_ != nullptr) wl_registry_destroy(registry_);
   if (display_ != nullptr) wl_display_disconnect(display_);
 }
 
