@@ -15,11 +15,14 @@
 #   BUILD_DIR: a Release build with -DTARNWICK_BENCH=ON.
 #   ROUNDS=N (default 2) and ONLY="name ..." (a subset of the names in the
 #   table) are for quick checks; figures for the README use the defaults.
+#   BEFORE=PROGRAM (a tarnwick of another build) adds "before compact" and
+#   "before full", run in the same rounds, to compare two builds side by side.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/../.." && pwd)
 build=$(cd "${1:?usage: $0 BUILD_DIR}" && pwd)
 rounds=${ROUNDS:-2}
 only=${ONLY:-}
+before=${BEFORE:-}
 
 "$root/scripts/ensure-deps.sh" xvfb x11-utils xdotool libxcb1-dev bc conky-std gkrellm xosview heaptrack
 for program in "$build/programs/tarnwick" "$build/bench/monitor/baseline_clock" "$build/bench/monitor/first_map"; do
@@ -46,6 +49,7 @@ Swap: $swap / $swapmax ($swapperc%)
 EOF
 echo "update_HZ 1" >"$work/home-gkrellm/.gkrellm2/user-config"
 names=("tarnwick compact" "tarnwick full" "bare Qt clock" conky gkrellm xosview)
+[ -z "$before" ] || names=("before compact" "before full" "${names[@]}")
 available() {
   case $1 in
     conky | gkrellm | xosview) command -v "$1" >/dev/null ;;
@@ -91,6 +95,8 @@ start_program() {
   case $name in
     "tarnwick compact") HOME=$work/home-tarnwick "$first" 30 "$build/programs/tarnwick" --settings "$work/compact.ini" ;;
     "tarnwick full") HOME=$work/home-tarnwick "$first" 30 "$build/programs/tarnwick" --settings "$work/full.ini" ;;
+    "before compact") HOME=$work/home-tarnwick "$first" 30 "$before" --settings "$work/compact.ini" ;;
+    "before full") HOME=$work/home-tarnwick "$first" 30 "$before" --settings "$work/full.ini" ;;
     "bare Qt clock") HOME=$work/home-qtclock "$first" 30 "$build/bench/monitor/baseline_clock" ;;
     conky) HOME=$work/home-conky "$first" 30 conky -c "$work/home-conky/conky.conf" ;;
     gkrellm) HOME=$work/home-gkrellm "$first" 30 gkrellm ;;
