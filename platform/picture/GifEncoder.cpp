@@ -1,6 +1,7 @@
 #include "platform/picture/GifEncoder.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cstring>
 #include <string>
 #include <string_view>
@@ -254,19 +255,21 @@ void GifEncoder::PutFrame(const Image& canvas, const Rect& rect, int hundredths)
     // An unchanged pixel prefers the transparent index, or its own colour.
     const bool preferTransparent = c % 2 == 0;
     if (!preferTransparent && table.transparent < 0) continue;
-    first_.resize(count);
-    second_.resize(count);
-    for (std::size_t i = 0; i < count; ++i) {
-      const std::uint8_t own = table.indexOf[colourOf_[i]];
-      const std::uint8_t clear = table.transparent >= 0 && unchanged_[i] ? static_cast<std::uint8_t>(table.transparent) : own;
-      first_[i] = preferTransparent ? clear : own;
-      second_[i] = preferTransparent ? own : clear;
+    if (preferTransparent) {
+      // Each pixel's own index, and the one it may take instead.
+      first_.resize(count);
+      second_.resize(count);
+      for (std::size_t i = 0; i < count; ++i) {
+        const std::uint8_t own = table.indexOf[colourOf_[i]];
+        first_[i] = own;
+        second_[i] = table.transparent >= 0 && unchanged_[i] ? static_cast<std::uint8_t>(table.transparent) : own;
+      }
     }
     std::vector<std::uint8_t>& out = candidate_;
     out.clear();
     // Graphic control: left in place, the delay, the transparent index.
     const std::uint8_t flags = static_cast<std::uint8_t>((1 << 2) | (table.transparent >= 0 ? 1 : 0));
-    out.insert(out.end(), {0x21, 0xF9, 4, flags});
+    for (const std::uint8_t byte : {std::uint8_t{0x21}, std::uint8_t{0xF9}, std::uint8_t{4}, flags}) out.push_back(byte);
     PutShort(out, hundredths);
     out.push_back(static_cast<std::uint8_t>(std::max(0, table.transparent)));
     out.push_back(0);
@@ -284,8 +287,14 @@ void GifEncoder::PutFrame(const Image& canvas, const Rect& rect, int hundredths)
     } else {
       out.push_back(0);
     }
-    lzw_.Encode(table.codeSize, first_.data(), second_.data(), count, out);
-    if (best_.empty() || out.size() < best_.size()) std::swap(best_, candidate_);
+    const std::uint8_t* preferred = preferTransparent ? second_.data() : first_.data();
+    const std::uint8_t* other = preferTransparent ? first_.data() : second_.data();
+    // A coding whose codes alone outgrow the best frame so far is given up.
+    const std::size_t limit = best_.empty() ? SIZE_MAX : best_.size();
+    if (lzw_.Encode(table.codeSize, preferred, other, count, out, limit) &&
+        (best_.empty() || out.size() < best_.size())) {
+      std::swap(best_, candidate_);
+    }
   }
   Send(best_.data(), best_.size());
 }

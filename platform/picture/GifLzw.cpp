@@ -39,8 +39,8 @@ void GifLzw::Reset() {
   used_.clear();
 }
 
-void GifLzw::Encode(int minCodeSize, const std::uint8_t* first, const std::uint8_t* second, std::size_t count,
-                    std::vector<std::uint8_t>& out) {
+bool GifLzw::Encode(int minCodeSize, const std::uint8_t* first, const std::uint8_t* second, std::size_t count,
+                    std::vector<std::uint8_t>& out, std::size_t limit) {
   assert(minCodeSize >= 2 && minCodeSize <= 8 && count > 0);
   if (bits_ != minCodeSize) {
     bits_ = minCodeSize;
@@ -75,6 +75,7 @@ void GifLzw::Encode(int minCodeSize, const std::uint8_t* first, const std::uint8
       }
     }
     packer.Put(prefix, width);
+    if (raw.size() > limit) return false;
     child_[base | a] = static_cast<std::uint16_t>(next);
     used_.push_back(static_cast<std::uint32_t>(base | a));
     if (next >= (1u << width) && width < 12) ++width;
@@ -99,6 +100,7 @@ void GifLzw::Encode(int minCodeSize, const std::uint8_t* first, const std::uint8
     done += block;
   }
   out.push_back(0);
+  return true;
 }
 
 }  // namespace platform

@@ -17,9 +17,10 @@ class GifLzw {
  public:
   // Indices of `minCodeSize` bits (2 to 8); `first` and `second` are a
   // pixel's preferred and other index (equal when it has one only).
-  // Appends the code size byte, the sub-blocks and their terminator to `out`.
-  void Encode(int minCodeSize, const std::uint8_t* first, const std::uint8_t* second, std::size_t count,
-              std::vector<std::uint8_t>& out);
+  // Appends the code size byte, the sub-blocks and their terminator to `out`;
+  // false, with `out` unfinished, once the codes alone pass `limit` bytes.
+  bool Encode(int minCodeSize, const std::uint8_t* first, const std::uint8_t* second, std::size_t count,
+              std::vector<std::uint8_t>& out, std::size_t limit = SIZE_MAX);
 
  private:
   static constexpr int kLargestCode = 4095;
