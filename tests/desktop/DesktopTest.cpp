@@ -12,6 +12,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <iostream>
 #include <memory>
 #include <optional>
 #include <regex>
@@ -95,10 +96,16 @@ class MonitorOnDesktop : public ::testing::Test {
 
   // `ignoring` names signals the monitor inherits as ignored, as under
   // nohup ("HUP") or in a script's background job ("INT").
-  std::string StartMonitor(const Environment& extra = {}, const std::string& ignoring = "") {
+  // With `automation` it is the bus server's window, on a session bus of
+  // its own (dbus-run-session).
+  std::string StartMonitor(const Environment& extra = {}, const std::string& ignoring = "", bool automation = false) {
     Environment environment = session_->ProgramEnvironment(folder_.path());
     environment.insert(extra.begin(), extra.end());
     std::vector<std::string> argv{kMonitor, "--settings", settings_};
+    if (automation) {
+      argv.insert(argv.begin(), {"dbus-run-session", "--"});
+      argv.push_back("--automation");
+    }
     if (!ignoring.empty())
       argv.insert(argv.begin(), {"/bin/sh", "-c", "trap '' " + ignoring + "; exec \"$0\" \"$@\""});
     monitor_ = Spawn(argv, environment, folder_.path() + "/monitor.log");
@@ -195,17 +202,30 @@ TEST_F(MonitorOnDesktop, AFailedSaveIsShownAndEndsWithOne) {
 
 // When the X server goes, the monitor keeps what "X" keeps, says which
 // display it lost in one line of its own, and ends with 1; a save that cannot
-// be done is said on standard error, as no box can be shown.
+// be done is said on standard error, as no box can be shown. The bus
+// server's window does the same.
 TEST_F(MonitorOnDesktop, LosingTheDisplaySavesAndEndsWithOne) {
-  for (const bool folderGone : {false, true}) {
-    SCOPED_TRACE(folderGone ? "the settings' folder gone" : "the settings written");
+  struct Case {
+    const char* name;
+    bool folderGone;
+    bool busServer;
+  };
+  const bool withBus = Installed("dbus-run-session");
+  for (const Case c : {Case{"the settings written", false, false}, Case{"the settings' folder gone", true, false},
+                       Case{"the bus server's window", false, true}}) {
+    if (c.busServer && !withBus) {
+      std::cout << "[  SKIPPED ] the bus server's window: needs dbus-run-session (dbus-bin)\n";
+      continue;
+    }
+    SCOPED_TRACE(c.name);
+    const bool folderGone = c.folderGone;
     // The session of the round before has lost its server: a new one.
     session_.reset();
     session_ = std::make_unique<XSession>(true);
     ASSERT_TRUE(session_->why().empty()) << session_->why();
     settings_ = folder_.path() + (folderGone ? "/gone/Tarnwick.ini" : "/Tarnwick.ini");
     if (!folderGone) WriteSettings("[Tarnwick]\nTop=1500\nLeft=3000\n");
-    const std::string id = StartMonitor({{"LC_ALL", "C"}});
+    const std::string id = StartMonitor({{"LC_ALL", "C"}}, "", c.busServer);
     ASSERT_FALSE(id.empty()) << Output();
     ClickOnTopButton(id);
     ASSERT_TRUE(Eventually(
@@ -217,6 +237,10 @@ TEST_F(MonitorOnDesktop, LosingTheDisplaySavesAndEndsWithOne) {
     if (folderGone) {
       EXPECT_EQ(Output(), "tarnwick: Cannot save the window settings to " + settings_ + ": No such file or directory.\n" +
                               lost);
+    } else if (c.busServer) {
+      // The private bus daemon has lines of its own.
+      EXPECT_NE(Output().find(lost), std::string::npos) << Output();
+      EXPECT_EQ(Settings(), "[Tarnwick]\nTop=1500\nLeft=3000\nHeight=2940\nWidth=3645\nOnTop=-1\n");
     } else {
       EXPECT_EQ(Output(), lost);
       EXPECT_EQ(Settings(), "[Tarnwick]\nTop=1500\nLeft=3000\nHeight=2940\nWidth=3645\nOnTop=-1\n");
