@@ -309,7 +309,10 @@ void FormWindow::mousePressEvent(QMouseEvent* event) {
   if (event->button() != Qt::LeftButton) return;
   const QPoint at = FormPointAt(event->position());
   pressed_ = ButtonAt(form_, at.x(), at.y());
-  if (pressed_ && pressed_->Enabled()) pressed_->Pressed(true);
+  if (!pressed_ || !pressed_->Enabled()) return;
+  pressed_->Pressed(true);
+  // A button clicked takes the focus, as the keyboard's keys give it.
+  form_.FocusButton(pressed_);
 }
 
 void FormWindow::mouseReleaseEvent(QMouseEvent* event) {

@@ -9,6 +9,7 @@
 #include <QAccessibleValueInterface>
 #include <QCoreApplication>
 #include <QKeyEvent>
+#include <QMouseEvent>
 
 #include <memory>
 #include <string>
@@ -218,6 +219,16 @@ TEST_F(AccessibleWindow, KeysMoveTheFocusAndPressAndTheFocusIsTold) {
   Key(Qt::Key_E, Qt::ControlModifier);
   EXPECT_EQ(clicks, "XEXE");
   EXPECT_TRUE(Child("E")->state().focused);
+  // A click gives the focus too.
+  const QPointF onX(180, 10);
+  QMouseEvent press(QEvent::MouseButtonPress, onX, window->mapToGlobal(onX), Qt::LeftButton, Qt::LeftButton,
+                    Qt::NoModifier);
+  QCoreApplication::sendEvent(window.get(), &press);
+  QMouseEvent release(QEvent::MouseButtonRelease, onX, window->mapToGlobal(onX), Qt::LeftButton, Qt::NoButton,
+                      Qt::NoModifier);
+  QCoreApplication::sendEvent(window.get(), &release);
+  EXPECT_EQ(clicks, "XEXEX");
+  EXPECT_TRUE(Child("X")->state().focused);
 }
 
 TEST_F(AccessibleWindow, AFormThatHasGoneOffersNothing) {
