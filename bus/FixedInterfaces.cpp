@@ -1,6 +1,7 @@
 #include "bus/FixedInterfaces.h"
 
 #include <array>
+#include <map>
 
 #include "bus/BusNames.h"
 #include "bus/InterfaceXml.h"
@@ -91,11 +92,13 @@ bool FixedInterface::HasMethod(std::string_view method) const {
   return false;
 }
 
+namespace {
+
 // Arguments stand on the member's line; a description, when there is one,
 // on a line of its own before the closing tag.
-std::string FixedInterface::Xml() const {
-  std::string xml = std::string("  <interface name=\"") + name + "\">\n";
-  for (const FixedMember& member : members) {
+std::string BuildXml(const FixedInterface& fixed) {
+  std::string xml = std::string("  <interface name=\"") + fixed.name + "\">\n";
+  for (const FixedMember& member : fixed.members) {
     const char* tag = member.signal ? "signal" : "method";
     xml += std::string("    <") + tag + " name=\"" + member.name + "\"";
     if (member.arguments.empty() && !member.description) {
@@ -115,6 +118,22 @@ std::string FixedInterface::Xml() const {
     xml += std::string("</") + tag + ">\n";
   }
   return xml + "  </interface>\n";
+}
+
+}  // namespace
+
+// Every introspection (each proxy a client makes) reads these texts, and
+// they never change, so each is built once.
+const std::string& FixedInterface::Xml() const {
+  static const std::map<const FixedInterface*, std::string> texts = [] {
+    std::map<const FixedInterface*, std::string> built;
+    for (const FixedInterface* fixed :
+         {&kFactory, &kDispatch, &kSurface, &kHostedForm, &kProperties, &kIntrospectable, &kPeer}) {
+      built.emplace(fixed, BuildXml(*fixed));
+    }
+    return built;
+  }();
+  return texts.at(this);
 }
 
 }  // namespace bus

@@ -27,8 +27,8 @@ struct FixedInterface {
   std::span<const FixedMember> members;
 
   bool HasMethod(std::string_view method) const;
-  // The <interface> element.
-  std::string Xml() const;
+  // The <interface> element, built once (of the seven below only).
+  const std::string& Xml() const;
 };
 
 extern const FixedInterface kFactory;
