@@ -24,7 +24,14 @@ QAccessibleInterface* WidgetInterface(const QString&, QObject* object) {
   } else if (!qobject_cast<LcdWidget*>(widget) && !qobject_cast<SignWidget*>(widget)) {
     return nullptr;
   }
-  return new WidgetAccessible(*widget, host->Form(), host->Shown(), role);
+  auto* accessible = new WidgetAccessible(*widget, host->Form(), host->Shown(), role);
+  // A sign is read with its caption as the program gave it: the sign itself
+  // shows letters without their accents.
+  if (auto* sign = qobject_cast<SignWidget*>(widget)) {
+    accessible->FollowCaption([sign] { return sign->caption(); });
+    QObject::connect(sign, &SignWidget::captionChanged, sign, [accessible] { accessible->TextChanged(); });
+  }
+  return accessible;
 }
 
 platform::VisualControl* Held(const std::weak_ptr<automation::Object>& reference) {
@@ -56,7 +63,13 @@ WidgetAccessible::~WidgetAccessible() {
     form->Listen(nullptr);
 }
 
+void WidgetAccessible::FollowCaption(std::function<QString()> caption) {
+  caption_ = std::move(caption);
+  toldText_ = caption_();
+}
+
 QString WidgetAccessible::ShownText() const {
+  if (caption_) return caption_();
   const platform::VisualControl* shown = Held(shown_);
   return shown ? QString::fromStdString(shown->ShownText()) : QString();
 }
@@ -92,19 +105,9 @@ void WidgetAccessible::AccessibleChanged(const platform::VisualControl* control,
   QWidget* shownBy = widget();
   if (!shownBy || control == nullptr || control != Held(shown_)) return;
   switch (change) {
-    case AccessibleChange::Text: {
-      const QString now = ShownText();
-      const QString before = std::exchange(toldText_, now);
-      // Named from its text unless the program named it.
-      if (shownBy->accessibleName().isEmpty()) {
-        QAccessibleEvent event(shownBy, QAccessible::NameChanged);
-        QAccessible::updateAccessibility(&event);
-      } else {
-        QAccessibleTextUpdateEvent event(shownBy, 0, before, now);
-        QAccessible::updateAccessibility(&event);
-      }
+    case AccessibleChange::Text:
+      if (!caption_) TextChanged();
       break;
-    }
     case AccessibleChange::Value: {
       QAccessibleValueChangeEvent event(shownBy, currentValue());
       QAccessible::updateAccessibility(&event);
@@ -116,6 +119,22 @@ void WidgetAccessible::AccessibleChanged(const platform::VisualControl* control,
       break;
     }
     default: break;
+  }
+}
+
+void WidgetAccessible::TextChanged() {
+  QWidget* shownBy = widget();
+  if (!shownBy) return;
+  const QString now = ShownText();
+  if (now == toldText_) return;
+  const QString before = std::exchange(toldText_, now);
+  // Named from its text unless the program named it.
+  if (shownBy->accessibleName().isEmpty()) {
+    QAccessibleEvent event(shownBy, QAccessible::NameChanged);
+    QAccessible::updateAccessibility(&event);
+  } else {
+    QAccessibleTextUpdateEvent event(shownBy, 0, before, now);
+    QAccessible::updateAccessibility(&event);
   }
 }
 

@@ -7,6 +7,7 @@
 #include <QAccessibleValueInterface>
 #include <QAccessibleWidget>
 
+#include <functional>
 #include <memory>
 
 #include "platform/forms/Accessible.h"
@@ -30,6 +31,11 @@ class WidgetAccessible : public QAccessibleWidget,
   void* interface_cast(QAccessible::InterfaceType type) override;
   void AccessibleChanged(const platform::VisualControl* control, platform::AccessibleChange change) override;
 
+  // Reads the text from `caption` instead of the hosted control; the widget
+  // then calls TextChanged when it changes.
+  void FollowCaption(std::function<QString()> caption);
+  void TextChanged();
+
   QString ShownText() const override;
   QRect TextBounds() const override { return rect(); }
 
@@ -47,6 +53,7 @@ class WidgetAccessible : public QAccessibleWidget,
   std::weak_ptr<automation::Object> hosted_;
   std::weak_ptr<automation::Object> shown_;
   QAccessible::Role role_;
+  std::function<QString()> caption_;
   QString toldText_;
 };
 

@@ -54,10 +54,11 @@ TEST(AccessibleWidgets, EachTellsWhatItShowsAndEachChangeOnce) {
        QAccessible::TextUpdated, "12:31"},
       {"sign", [] {
          auto sign = std::make_unique<tarnwick::SignWidget>();
-         sign->setCaption(QStringLiteral("Hello from Tarnwick"));
+         sign->setCaption(QStringLiteral("Grüße aus Tarnwick"));
          return sign;
        },
-       QAccessible::StaticText, "Hello from Tarnwick", "Hello from Tarnwick",
+       // As the program gave it, though the sign shows "Grusse".
+       QAccessible::StaticText, "Grüße aus Tarnwick", "Grüße aus Tarnwick",
        [](QWidget& w) { static_cast<tarnwick::SignWidget&>(w).setCaption(QStringLiteral("Closed")); },
        QAccessible::NameChanged, "Closed"},
       {"meter", [] {
