@@ -72,6 +72,9 @@ inline constexpr std::int64_t kMaxImageBytes = 16 * 1024 * 1024;
 // bus, 127 MiB by the daemon's own defaults) and four of the largest Image()
 // replies.
 inline constexpr std::int64_t kMaxUnreadBytes = 64 * 1024 * 1024;
+// The same for all connections together: those bytes count against the
+// server's own connection in the daemon, which stops reading it at 1 GB.
+inline constexpr std::int64_t kMaxUnreadBytesOfAll = 256 * 1024 * 1024;
 // All pictures together (surfaces, the cells of labels and buttons,
 // recordings' frames): 64 M pixels, 256 MB.
 inline constexpr std::int64_t kMaxSurfacePixels = 64 * 1024 * 1024;

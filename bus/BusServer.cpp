@@ -119,7 +119,7 @@ BusServer::BusServer(QDBusConnection connection, std::size_t objectLimit)
     : connection_(connection),
       objects_(objectLimit),
       admission_(connection, [this](const QDBusMessage& message) { Serve(message); }),
-      unread_(std::move(connection), kMaxUnreadBytes,
+      unread_(std::move(connection), kMaxUnreadBytes, kMaxUnreadBytesOfAll,
               [this](const QString& name, std::int64_t unread) { Drop(name, unread); }),
       recordings_([this](const std::string& path) -> std::optional<platform::Image> {
         const ExportedObject* entry = objects_.Find(path);
@@ -215,7 +215,7 @@ void BusServer::Serve(const QDBusMessage& message) {
                                          .arg(QLatin1String(automation::kProductName), QString::fromUtf8(error.what())));
   }
   RecordFrames();
-  if (message.isReplyRequired()) unread_.Send(reply, message.service());
+  if (message.isReplyRequired()) unread_.Send(reply, message.service(), &message);
 }
 
 void BusServer::Drop(const QString& name, std::int64_t unread) {

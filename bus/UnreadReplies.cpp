@@ -16,6 +16,8 @@ namespace {
 
 // Outstanding bytes that make the server ask whether a connection reads.
 constexpr std::int64_t kPingBytes = 4 * 1024 * 1024;
+// Messages this small are sent whatever all connections leave unread.
+constexpr std::int64_t kSmallBytes = 64 * 1024;
 // A ping the connection never answers ends as NoReply after this long.
 constexpr int kPingTimeoutMs = 30000;
 
@@ -33,8 +35,13 @@ std::int64_t SizeOf(const QVariant& value) {
 
 }  // namespace
 
-UnreadReplies::UnreadReplies(QDBusConnection connection, std::int64_t bound, Drop drop, QObject* parent)
-    : QObject(parent), connection_(std::move(connection)), bound_(bound), drop_(std::move(drop)) {}
+UnreadReplies::UnreadReplies(QDBusConnection connection, std::int64_t bound, std::int64_t boundOfAll, Drop drop,
+                             QObject* parent)
+    : QObject(parent),
+      connection_(std::move(connection)),
+      bound_(bound),
+      boundOfAll_(boundOfAll),
+      drop_(std::move(drop)) {}
 
 std::int64_t UnreadReplies::SizeOf(const QDBusMessage& message) {
   std::int64_t size = 128 + 3 * std::int64_t{message.errorMessage().size()};
@@ -42,7 +49,7 @@ std::int64_t UnreadReplies::SizeOf(const QDBusMessage& message) {
   return size;
 }
 
-bool UnreadReplies::Send(const QDBusMessage& message, const QString& destination) {
+bool UnreadReplies::Send(const QDBusMessage& message, const QString& destination, const QDBusMessage* call) {
   Peer& peer = peers_[destination];
   if (peer.dropped) return false;
   const std::int64_t size = SizeOf(message);
@@ -59,13 +66,27 @@ bool UnreadReplies::Send(const QDBusMessage& message, const QString& destination
         Qt::QueuedConnection);
     return false;
   }
+  if (unreadOfAll_ + size > boundOfAll_ && size > kSmallBytes) {
+    if (call) {
+      connection_.send(call->createErrorReply(
+          QLatin1String(kLimitsExceeded),
+          QStringLiteral("the server's clients have too many of its answers unread; try again once they read them")));
+    }
+    return false;
+  }
   connection_.send(message);
   peer.sent += size;
+  unreadOfAll_ += size;
   if (!peer.pinged && peer.sent - peer.read >= kPingBytes) Ping(destination, peer);
   return true;
 }
 
-void UnreadReplies::Forget(const QString& name) { peers_.remove(name); }
+void UnreadReplies::Forget(const QString& name) {
+  auto found = peers_.find(name);
+  if (found == peers_.end()) return;
+  unreadOfAll_ -= found->sent - found->read;
+  peers_.erase(found);
+}
 
 void UnreadReplies::Ping(const QString& name, Peer& peer) {
   peer.pinged = true;
@@ -85,7 +106,10 @@ void UnreadReplies::Ping(const QString& name, Peer& peer) {
     const bool answered = !error.isValid() || (error.type() != QDBusError::NoReply && error.type() != QDBusError::Timeout &&
                                                error.type() != QDBusError::ServiceUnknown &&
                                                error.type() != QDBusError::Disconnected);
-    if (answered) answering.read = std::max(answering.read, mark);
+    if (answered && mark > answering.read) {
+      unreadOfAll_ -= mark - answering.read;
+      answering.read = mark;
+    }
     if (!answering.dropped && answered && answering.sent - answering.read >= kPingBytes) Ping(name, answering);
   });
 }

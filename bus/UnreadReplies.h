@@ -5,7 +5,9 @@
 // connection may have only so many bytes unread. Once a connection has a
 // few megabytes outstanding it is pinged: the answer can only come after it
 // has read everything sent before the ping. A message that would pass the
-// bound is not sent, and the connection is dropped instead.
+// bound is not sent, and the connection is dropped instead. What all
+// connections leave unread together is bounded too: past that a large answer
+// is refused with LimitsExceeded until some are read or their readers go.
 #include <QDBusConnection>
 #include <QDBusMessage>
 #include <QHash>
@@ -22,11 +24,14 @@ class UnreadReplies : public QObject {
  public:
   // Called, from the event loop, with the connection's name and what it left unread.
   using Drop = std::function<void(const QString& name, std::int64_t unread)>;
-  UnreadReplies(QDBusConnection connection, std::int64_t bound, Drop drop, QObject* parent = nullptr);
+  UnreadReplies(QDBusConnection connection, std::int64_t bound, std::int64_t boundOfAll, Drop drop,
+                QObject* parent = nullptr);
 
-  // Sends `message` to `destination`; false when the destination was dropped
-  // instead (or had been).
-  bool Send(const QDBusMessage& message, const QString& destination);
+  // Sends `message` to `destination`; false when it was not sent: the
+  // destination was dropped (or had been), or, all unread answers being at
+  // their bound, a large message was refused (a reply to `call`, when given,
+  // becomes a LimitsExceeded error).
+  bool Send(const QDBusMessage& message, const QString& destination, const QDBusMessage* call = nullptr);
   // A connection that has left the bus.
   void Forget(const QString& name);
 
@@ -45,6 +50,8 @@ class UnreadReplies : public QObject {
 
   QDBusConnection connection_;
   std::int64_t bound_;
+  std::int64_t boundOfAll_;
+  std::int64_t unreadOfAll_ = 0;
   Drop drop_;
   QHash<QString, Peer> peers_;
 };

@@ -10,6 +10,8 @@
 
 #include <cmath>
 #include <limits>
+#include <memory>
+#include <vector>
 
 #include "PrivateBus.h"
 #include "RawClient.h"
@@ -179,6 +181,44 @@ TEST_F(BusHostileClient, AConnectionThatLeavesItsRepliesUnreadIsDropped) {
   const QDBusMessage image = Call(client, form, kSurface, QStringLiteral("Image"));
   ASSERT_EQ(image.type(), QDBusMessage::ReplyMessage) << image.errorMessage().toStdString();
   EXPECT_EQ(image.arguments().value(2).toByteArray().size(), 2200 * 2200 * 3);
+}
+
+// Six connections that each stay under their own bound leave more than
+// the server lets all connections leave together: large answers are then
+// refused, to everyone, until those connections go.
+TEST_F(BusHostileClient, WhatAllConnectionsLeaveUnreadIsBoundedTogether) {
+  QDBusConnection& client = bus.Client();
+  const QString small = CreateForm(client, true);
+  const QString large = CreateForm(client, true);
+  // 600 pixels square is 1.08 MB of RGB a reply, 2,200 pixels 14.5 MB.
+  Value(client, small, kPrefix + QStringLiteral("Form"), QStringLiteral("Move"), {0.0, 0.0, 9120.0, 9405.0});
+  Value(client, large, kPrefix + QStringLiteral("Form"), QStringLiteral("Move"), {0.0, 0.0, 33120.0, 33405.0});
+  {
+    std::vector<std::unique_ptr<RawClient>> idle;
+    for (int i = 0; i < 6; ++i) {
+      idle.push_back(std::make_unique<RawClient>(bus.Address().toStdString()));
+      ASSERT_TRUE(idle.back()->Connected());
+      // 60 answers: under one connection's 64 MiB; six of them pass 256 MiB.
+      for (int call = 0; call < 60; ++call) idle.back()->Call(kService, small.toStdString(), kSurface.toStdString(), "Image");
+      // A kept form last: once it is listed, the connection's calls have all been served.
+      idle.back()->Call(kService, kRoot, (kPrefix + QStringLiteral("Factory")).toStdString(), "CreateForm", {true});
+    }
+    const auto forms = [&] {
+      return PathsOf(Call(client, QLatin1String(kRoot), kPrefix + QStringLiteral("Factory"), QStringLiteral("Objects"))).size();
+    };
+    for (int attempt = 0; attempt < 400 && forms() < 8; ++attempt) QThread::msleep(50);
+    ASSERT_EQ(forms(), 8);
+    const QDBusMessage refused = Call(client, large, kSurface, QStringLiteral("Image"));
+    EXPECT_EQ(refused.errorName(), QStringLiteral("org.freedesktop.DBus.Error.LimitsExceeded"));
+    EXPECT_TRUE(refused.errorMessage().contains(QLatin1String("unread"))) << refused.errorMessage().toStdString();
+    EXPECT_FALSE(bus.ServerErrors().contains("dropped"));
+  }
+  QDBusMessage image;
+  for (int attempt = 0; attempt < 200 && image.type() != QDBusMessage::ReplyMessage; ++attempt) {
+    QThread::msleep(50);
+    image = Call(client, large, kSurface, QStringLiteral("Image"));
+  }
+  EXPECT_EQ(image.type(), QDBusMessage::ReplyMessage) << image.errorMessage().toStdString();
 }
 
 }  // namespace
