@@ -178,11 +178,14 @@ void GifEncoder::PutFrame(const Image& canvas, const Rect& rect, int hundredths)
   constexpr std::size_t kScanned = 16;
   Colour lastColour = 0;
   int lastIndex = -1;
-  std::size_t p = 0;
+  // Written through plain pointers: a byte store may alias anything, and
+  // through the vectors every store would reload their members.
+  std::uint8_t* colourOf = colourOf_.data();
+  std::uint8_t* unchanged = unchanged_.data();
   for (int y = rect.y; y < rect.y + rect.height; ++y) {
     const std::uint32_t* pixel = canvas.Row(y) + rect.x;
     const std::uint32_t* before = over ? shown_.Row(y) + rect.x : nullptr;
-    for (int x = 0; x < rect.width; ++x, ++p) {
+    for (int x = 0; x < rect.width; ++x) {
       const Colour c = pixel[x];
       if (lastIndex < 0 || c != lastColour) {
         lastColour = c;
@@ -205,9 +208,9 @@ void GifEncoder::PutFrame(const Image& canvas, const Rect& rect, int hundredths)
           }
         }
       }
-      colourOf_[p] = static_cast<std::uint8_t>(lastIndex);
+      *colourOf++ = static_cast<std::uint8_t>(lastIndex);
       const bool same = before && before[x] == c;
-      unchanged_[p] = same;
+      *unchanged++ = same;
       anyUnchanged = anyUnchanged || same;
     }
   }
@@ -259,10 +262,17 @@ void GifEncoder::PutFrame(const Image& canvas, const Rect& rect, int hundredths)
       // Each pixel's own index, and the one it may take instead.
       first_.resize(count);
       second_.resize(count);
+      std::uint8_t indexOf[256];
+      std::copy(table.indexOf.begin(), table.indexOf.end(), indexOf);
+      const std::uint8_t* colours = colourOf_.data();
+      const std::uint8_t* same = unchanged_.data();
+      std::uint8_t* own = first_.data();
+      std::uint8_t* instead = second_.data();
+      const bool clears = table.transparent >= 0;
+      const auto transparent = static_cast<std::uint8_t>(std::max(0, table.transparent));
       for (std::size_t i = 0; i < count; ++i) {
-        const std::uint8_t own = table.indexOf[colourOf_[i]];
-        first_[i] = own;
-        second_[i] = table.transparent >= 0 && unchanged_[i] ? static_cast<std::uint8_t>(table.transparent) : own;
+        own[i] = indexOf[colours[i]];
+        instead[i] = clears && same[i] ? transparent : own[i];
       }
     }
     std::vector<std::uint8_t>& out = candidate_;

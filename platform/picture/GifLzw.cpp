@@ -59,24 +59,28 @@ bool GifLzw::Encode(int minCodeSize, const std::uint8_t* first, const std::uint8
   unsigned next = clear + 2;
   packer.Put(clear, width);
 
+  // The table through a plain pointer, so the byte stores of the codes do
+  // not make every look-up reload it.
+  std::uint16_t* const child = child_.data();
+  const int bits = bits_;
   unsigned prefix = first[0];
   for (std::size_t i = 1; i < count; ++i) {
     const unsigned a = first[i];
-    const std::size_t base = static_cast<std::size_t>(prefix) << bits_;
-    if (const unsigned c = child_[base | a]) {
+    const std::size_t base = static_cast<std::size_t>(prefix) << bits;
+    if (const unsigned c = child[base | a]) {
       prefix = c;
       continue;
     }
     const unsigned b = second[i];
     if (b != a) {
-      if (const unsigned c = child_[base | b]) {
+      if (const unsigned c = child[base | b]) {
         prefix = c;
         continue;
       }
     }
     packer.Put(prefix, width);
     if (raw.size() > limit) return false;
-    child_[base | a] = static_cast<std::uint16_t>(next);
+    child[base | a] = static_cast<std::uint16_t>(next);
     used_.push_back(static_cast<std::uint32_t>(base | a));
     if (next >= (1u << width) && width < 12) ++width;
     if (++next > kLargestCode) {
