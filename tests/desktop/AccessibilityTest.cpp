@@ -4,7 +4,6 @@
 // (accessible_monitor.py) reads the tree through pyatspi and presses "E",
 // Tab + Space and "X"; this test then reads the settings "X" saved.
 #include <gtest/gtest.h>
-#include <signal.h>
 #include <stdlib.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -29,11 +28,7 @@ constexpr const char* kBusLauncher = "/usr/libexec/at-spi-bus-launcher";
 // Ends the child with SIGTERM when the test is done with it.
 struct Ended {
   Child& child;
-  ~Ended() {
-    if (child.pid <= 0) return;
-    kill(child.pid, SIGTERM);
-    if (!WaitFor(child, 5s)) WaitFor(child, 0ms);
-  }
+  ~Ended() { Stop(child, 5s); }
 };
 
 TEST(MonitorForAScreenReader, ReadsTheTreeAndPressesTheButtons) {

@@ -76,6 +76,12 @@ std::optional<int> WaitFor(Child& child, std::chrono::milliseconds limit) {
   return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
 }
 
+void Stop(Child& child, std::chrono::milliseconds grace) {
+  if (child.pid <= 0) return;
+  kill(child.pid, SIGTERM);
+  WaitFor(child, grace);
+}
+
 Result RunToEnd(const std::vector<std::string>& argv, const Environment& changes) {
   char pattern[] = "/tmp/tarnwick-run-XXXXXX";
   const int fd = mkstemp(pattern);

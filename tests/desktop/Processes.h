@@ -24,6 +24,9 @@ Child Spawn(const std::vector<std::string>& argv, const Environment& changes, co
 // The exit status, or nothing when the child had not ended in time (it is
 // then killed). A child ended by a signal gives 128 + the signal.
 std::optional<int> WaitFor(Child& child, std::chrono::milliseconds limit);
+// Ends a child as a session's end does: SIGTERM, then killed when it has not
+// ended within `grace`. A child not running is left as it is.
+void Stop(Child& child, std::chrono::milliseconds grace);
 
 struct Result {
   int status = -1;

@@ -1,6 +1,5 @@
 #include "tests/desktop/SwaySession.h"
 
-#include <signal.h>
 #include <stdlib.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -57,9 +56,7 @@ SwaySession::~SwaySession() {
 }
 
 void SwaySession::End() {
-  if (compositor_.pid <= 0) return;
-  kill(compositor_.pid, SIGTERM);
-  if (!WaitFor(compositor_, 10s)) WaitFor(compositor_, 0ms);
+  Stop(compositor_, 10s);
 }
 
 platform::Image SwaySession::Screenshot(const std::string& output) const {

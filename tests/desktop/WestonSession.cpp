@@ -1,6 +1,5 @@
 #include "tests/desktop/WestonSession.h"
 
-#include <signal.h>
 #include <stdlib.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -57,9 +56,7 @@ WestonSession::~WestonSession() {
 }
 
 void WestonSession::End() {
-  if (compositor_.pid <= 0) return;
-  kill(compositor_.pid, SIGTERM);
-  if (!WaitFor(compositor_, 10s)) WaitFor(compositor_, 0ms);
+  Stop(compositor_, 10s);
 }
 
 Environment WestonSession::ProgramEnvironment(const std::string& configHome, bool withX11) const {

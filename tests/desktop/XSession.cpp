@@ -1,7 +1,6 @@
 #include "tests/desktop/XSession.h"
 
 #include <poll.h>
-#include <signal.h>
 #include <stdlib.h>
 #include <unistd.h>
 
@@ -25,11 +24,7 @@ XSession::XSession(bool withWindowManager) {
   for (int attempt = 0; attempt < 3; ++attempt) {
     why_.clear();
     if (Start(withWindowManager)) return;
-    for (Child* child : {&windowManager_, &server_}) {
-      if (child->pid <= 0) continue;
-      kill(child->pid, SIGTERM);
-      if (!WaitFor(*child, 5s)) WaitFor(*child, 0ms);
-    }
+    for (Child* child : {&windowManager_, &server_}) Stop(*child, 5s);
     display_.clear();
   }
 }
@@ -70,18 +65,12 @@ bool XSession::Start(bool withWindowManager) {
 }
 
 XSession::~XSession() {
-  for (Child* child : {&windowManager_, &server_}) {
-    if (child->pid <= 0) continue;
-    kill(child->pid, SIGTERM);
-    if (!WaitFor(*child, 5s)) WaitFor(*child, 0ms);
-  }
+  for (Child* child : {&windowManager_, &server_}) Stop(*child, 5s);
   if (!folder_.empty()) std::filesystem::remove_all(folder_);
 }
 
 void XSession::EndServer() {
-  if (server_.pid <= 0) return;
-  kill(server_.pid, SIGTERM);
-  if (!WaitFor(server_, 5s)) WaitFor(server_, 0ms);
+  Stop(server_, 5s);
 }
 
 Environment XSession::ProgramEnvironment(const std::string& configHome) const {
