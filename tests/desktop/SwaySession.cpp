@@ -1,6 +1,5 @@
 #include "tests/desktop/SwaySession.h"
 
-#include <stdlib.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -16,15 +15,8 @@ namespace desktop_test {
 using namespace std::chrono_literals;
 namespace fs = std::filesystem;
 
-SwaySession::SwaySession(int scale) {
-  char pattern[] = "/tmp/tarnwick-sway-XXXXXX";
-  if (mkdtemp(pattern) == nullptr) {
-    why_ = "no temporary folder";
-    return;
-  }
-  folder_ = pattern;
-  runtime_ = folder_ + "/runtime";
-  mkdir(runtime_.c_str(), 0700);
+SwaySession::SwaySession(int scale) : CompositorSession("sway") {
+  if (folder_.empty()) return;
   // The folder must be readable from inside the namespace too.
   chmod(folder_.c_str(), 0755);
   std::ofstream(folder_ + "/config") << "output HEADLESS-1 resolution " << kWidth << "x" << kHeight
@@ -48,15 +40,6 @@ SwaySession::SwaySession(int scale) {
       },
       30s);
   if (!listening) why_ = "sway did not start: " + ReadFile(folder_ + "/sway.log");
-}
-
-SwaySession::~SwaySession() {
-  End();
-  if (!folder_.empty()) fs::remove_all(folder_);
-}
-
-void SwaySession::End() {
-  Stop(compositor_, 10s);
 }
 
 platform::Image SwaySession::Screenshot(const std::string& output) const {

@@ -8,26 +8,16 @@
 #include <vector>
 
 #include "platform/raster/Image.h"
+#include "tests/desktop/CompositorSession.h"
 #include "tests/desktop/Processes.h"
 
 namespace desktop_test {
 
-class SwaySession {
+class SwaySession : public CompositorSession {
  public:
   // `scale`: device pixels per pixel of the output's layout.
   explicit SwaySession(int scale = 1);
-  ~SwaySession();
-  SwaySession(const SwaySession&) = delete;
-  SwaySession& operator=(const SwaySession&) = delete;
 
-  // The output's size in device pixels.
-  static constexpr int kWidth = 1280, kHeight = 1024;
-  // The background's colour in a screenshot (0x00BBGGRR).
-  static constexpr platform::Colour kBackground = 0x00604020;
-
-  // Empty while the compositor runs; otherwise why it does not.
-  const std::string& why() const { return why_; }
-  const std::string& socket() const { return socket_; }
   // A native Wayland program on the compositor, without decorations of Qt's
   // own, a session bus or the user's settings.
   Environment ProgramEnvironment(const std::string& configHome) const;
@@ -45,17 +35,9 @@ class SwaySession {
   // The layout, or the output named, as it is shown now (grim); an empty
   // image when none could be taken.
   platform::Image Screenshot(const std::string& output = "") const;
-  // Ends the compositor, as the end of a session does.
-  void End();
 
  private:
   Environment Client() const;
-
-  std::string folder_;
-  std::string runtime_;
-  std::string socket_;
-  std::string why_;
-  Child compositor_;
 };
 
 }  // namespace desktop_test

@@ -1,7 +1,5 @@
 #include "tests/desktop/WestonSession.h"
 
-#include <stdlib.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
 #include <chrono>
@@ -16,15 +14,8 @@ namespace desktop_test {
 using namespace std::chrono_literals;
 namespace fs = std::filesystem;
 
-WestonSession::WestonSession(bool withXWayland) {
-  char pattern[] = "/tmp/tarnwick-weston-XXXXXX";
-  if (mkdtemp(pattern) == nullptr) {
-    why_ = "no temporary folder";
-    return;
-  }
-  folder_ = pattern;
-  runtime_ = folder_ + "/runtime";
-  mkdir(runtime_.c_str(), 0700);
+WestonSession::WestonSession(bool withXWayland) : CompositorSession("weston") {
+  if (folder_.empty()) return;
   socket_ = "tarnwick-test-" + std::to_string(getpid());
   std::ofstream(folder_ + "/weston.ini") << "[core]\nidle-time=0\n[shell]\npanel-position=none\nlocking=false\n"
                                              "background-color=0xff204060\n";
@@ -48,15 +39,6 @@ WestonSession::WestonSession(bool withXWayland) {
       },
       30s);
   if (!listening) why_ = "weston did not start: " + ReadFile(folder_ + "/weston.log") + ReadFile(folder_ + "/weston.out");
-}
-
-WestonSession::~WestonSession() {
-  End();
-  if (!folder_.empty()) fs::remove_all(folder_);
-}
-
-void WestonSession::End() {
-  Stop(compositor_, 10s);
 }
 
 Environment WestonSession::ProgramEnvironment(const std::string& configHome, bool withX11) const {

@@ -7,25 +7,16 @@
 #include <string>
 
 #include "platform/raster/Image.h"
-#include "tests/desktop/ScreenBoxes.h"
+#include "tests/desktop/CompositorSession.h"
 #include "tests/desktop/Processes.h"
+#include "tests/desktop/ScreenBoxes.h"
 
 namespace desktop_test {
 
-class WestonSession {
+class WestonSession : public CompositorSession {
  public:
   explicit WestonSession(bool withXWayland);
-  ~WestonSession();
-  WestonSession(const WestonSession&) = delete;
-  WestonSession& operator=(const WestonSession&) = delete;
 
-  static constexpr int kWidth = 1280, kHeight = 1024;
-  // The background's colour in a screenshot (0x00BBGGRR).
-  static constexpr platform::Colour kBackground = 0x00604020;
-
-  // Empty while the compositor runs; otherwise why it does not.
-  const std::string& why() const { return why_; }
-  const std::string& socket() const { return socket_; }
   // XWayland's display (":N"), with XWayland.
   const std::string& x11Display() const { return x11Display_; }
   // A program on the compositor: natively, or, with both displays set and
@@ -35,16 +26,9 @@ class WestonSession {
   Environment ProgramEnvironment(const std::string& configHome, bool withX11) const;
   // The output as it is shown now; an empty image when none could be taken.
   platform::Image Screenshot() const;
-  // Ends the compositor, as the end of a session does.
-  void End();
 
  private:
-  std::string folder_;
-  std::string runtime_;
-  std::string socket_;
   std::string x11Display_;
-  std::string why_;
-  Child compositor_;
 };
 
 }  // namespace desktop_test
