@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "PrivateBus.h"
+#include "ServedBusTest.h"
 #include "bus/HostedForm.h"
 #include "effects3d/C3D.h"
 #include "platform/forms/Compose.h"
@@ -17,18 +18,13 @@ using namespace bus_test;
 const QString kExamples = QStringLiteral(TARNWICK_SOURCE_DIR "/examples/bus/");
 const QString kPython = QStringLiteral("/usr/bin/python3");
 
-class BusExamples : public ::testing::Test {
+class BusExamples : public ServedBusTest {
  protected:
-  void SetUp() override {
-    if (!bus.Missing().isEmpty()) GTEST_SKIP() << bus.Missing().toStdString();
-    ASSERT_TRUE(bus.StartServer());
-  }
   // Skips the test unless Python has the modules the script imports.
   void RequirePython(const QString& modules) {
     if (!QFile::exists(kPython) || bus.Run(kPython, {QStringLiteral("-c"), QStringLiteral("import ") + modules}) != 0)
       GTEST_SKIP() << "needs " << kPython.toStdString() << " with " << modules.toStdString();
   }
-  PrivateBus bus;
 };
 
 TEST_F(BusExamples, TheMeterScriptSavesWhatTheSameCallsDrawInProcess) {

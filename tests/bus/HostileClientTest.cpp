@@ -15,6 +15,7 @@
 
 #include "PrivateBus.h"
 #include "RawClient.h"
+#include "ServedBusTest.h"
 
 namespace {
 
@@ -25,17 +26,12 @@ const QString kSurface = QStringLiteral("org.tarnwick.Tarnwick95.Surface");
 const QString kProperties = QStringLiteral("org.freedesktop.DBus.Properties");
 const QString kInvalidArgs = QStringLiteral("org.freedesktop.DBus.Error.InvalidArgs");
 
-class BusHostileClient : public ::testing::Test {
+class BusHostileClient : public ServedBusTest {
  protected:
-  void SetUp() override {
-    if (!bus.Missing().isEmpty()) GTEST_SKIP() << bus.Missing().toStdString();
-    bus.CaptureServerErrors();
-    ASSERT_TRUE(bus.StartServer());
-  }
+  BusHostileClient() { bus.CaptureServerErrors(); }
   QDBusMessage MoveTo(const QString& path, const QString& kind, double width, double height) {
     return Call(bus.Client(), path, kPrefix + kind, QStringLiteral("Move"), {0.0, 0.0, width, height});
   }
-  PrivateBus bus;
 };
 
 TEST_F(BusHostileClient, SizesPastThePixelBudgetAreRefusedForEveryControlAndEveryRecording) {

@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include "PrivateBus.h"
+#include "ServedBusTest.h"
 
 namespace {
 
@@ -16,19 +17,14 @@ const QString kFactory = QStringLiteral("org.tarnwick.Tarnwick95.Factory");
 const QString kDispatch = QStringLiteral("org.tarnwick.Tarnwick95.Dispatch");
 const QString kIntrospectable = QStringLiteral("org.freedesktop.DBus.Introspectable");
 
-class BusLifetime : public ::testing::Test {
+class BusLifetime : public ServedBusTest {
  protected:
-  void SetUp() override {
-    if (!bus.Missing().isEmpty()) GTEST_SKIP() << bus.Missing().toStdString();
-    ASSERT_TRUE(bus.StartServer());
-  }
   QString ErrorAt(QDBusConnection& connection, const QString& path) {
     return Call(connection, path, kIntrospectable, QStringLiteral("Introspect")).errorName();
   }
   QStringList Listed(QDBusConnection& connection) {
     return PathsOf(Call(connection, QLatin1String(kRoot), kFactory, QStringLiteral("Objects")));
   }
-  PrivateBus bus;
 };
 
 TEST_F(BusLifetime, AConnectionSeesItsOwnAndTheKeptObjectsAndTheOthersGoWithTheirConnection) {

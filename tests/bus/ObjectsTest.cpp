@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "PrivateBus.h"
+#include "ServedBusTest.h"
 #include "bus/HostedForm.h"
 #include "effects3d/C3D.h"
 #include "lcd/CLCD.h"
@@ -21,12 +22,8 @@ const QString kTyped = QStringLiteral("org.tarnwick.Tarnwick95.");
 const QString kDispatch = QStringLiteral("org.tarnwick.Tarnwick95.Dispatch");
 const QString kSurface = QStringLiteral("org.tarnwick.Tarnwick95.Surface");
 
-class BusObjects : public ::testing::Test {
+class BusObjects : public ServedBusTest {
  protected:
-  void SetUp() override {
-    if (!bus.Missing().isEmpty()) GTEST_SKIP() << bus.Missing().toStdString();
-    ASSERT_TRUE(bus.StartServer());
-  }
   QDBusConnection& client() { return bus.Client(); }
 
   // Image() of a surface as our pixels (0x00BBGGRR).
@@ -57,7 +54,6 @@ class BusObjects : public ::testing::Test {
     EXPECT_EQ(differing, 0);
   }
 
-  PrivateBus bus;
 };
 
 TEST_F(BusObjects, EachClassAnswersThroughItsTypedAndItsDispatchInterface) {

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "PrivateBus.h"
+#include "ServedBusTest.h"
 #include "bus/HostedForm.h"
 #include "msgdisplay/CElectronicDisplay.h"
 #include "platform/forms/PictureBox.h"
@@ -28,11 +29,11 @@ const QString kDispatch = QStringLiteral("org.tarnwick.Tarnwick95.Dispatch");
 const QString kTyped = QStringLiteral("_CElectronicDisplay");
 const QString kInvalidArgs = QStringLiteral("org.freedesktop.DBus.Error.InvalidArgs");
 
-class BusRecording : public ::testing::Test {
+class BusRecording : public ServedBusTest {
  protected:
   void SetUp() override {
-    if (!bus.Missing().isEmpty()) GTEST_SKIP() << bus.Missing().toStdString();
-    ASSERT_TRUE(bus.StartServer());
+    ServedBusTest::SetUp();
+    if (IsSkipped() || HasFatalFailure()) return;
     form = CreateForm(bus.Client(), false);
     box = AddControl(bus.Client(), form, QStringLiteral("PictureBox"), QStringLiteral("picSign"));
   }
@@ -41,7 +42,6 @@ class BusRecording : public ::testing::Test {
   }
   std::string File(const char* name) const { return (bus.Folder() + QLatin1Char('/') + QLatin1String(name)).toStdString(); }
 
-  PrivateBus bus;
   QString form, box;
   SignalLog log;
 };

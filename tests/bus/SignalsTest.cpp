@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "PrivateBus.h"
+#include "ServedBusTest.h"
 
 namespace {
 
@@ -11,12 +12,8 @@ using namespace bus_test;
 
 const QString kDispatch = QStringLiteral("org.tarnwick.Tarnwick95.Dispatch");
 
-class BusSignals : public ::testing::Test {
+class BusSignals : public ServedBusTest {
  protected:
-  void SetUp() override {
-    if (!bus.Missing().isEmpty()) GTEST_SKIP() << bus.Missing().toStdString();
-    ASSERT_TRUE(bus.StartServer());
-  }
   void Listen(const QString& path, const QString& interface, const QString& name) {
     ASSERT_TRUE(bus.Client().connect(QLatin1String(kService), path, interface, name, &log, SLOT(Record(QDBusMessage))));
   }
@@ -43,7 +40,6 @@ class BusSignals : public ::testing::Test {
     SetProperty(client, sign.display, typed, QStringLiteral("NotifyWhenFinished"), true);
     return sign;
   }
-  PrivateBus bus;
   SignalLog log;
 };
 
