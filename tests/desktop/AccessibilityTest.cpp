@@ -33,8 +33,7 @@ struct Ended {
 
 TEST(MonitorForAScreenReader, ReadsTheTreeAndPressesTheButtons) {
   std::string missing;
-  for (const char* tool : {"Xvfb", "openbox", "xdotool", "wmctrl", "dbus-daemon", "dbus-send"})
-    if (!Installed(tool)) missing += std::string(missing.empty() ? "" : ", ") + tool;
+  HasTools({"Xvfb", "openbox", "xdotool", "wmctrl", "dbus-daemon", "dbus-send"}, missing);
   if (access(kBusLauncher, X_OK) != 0) missing += std::string(missing.empty() ? "" : ", ") + "at-spi2-core";
   if (RunToEnd({"/usr/bin/python3", "-c", "import pyatspi"}).status != 0)
     missing += std::string(missing.empty() ? "" : ", ") + "python3-pyatspi";

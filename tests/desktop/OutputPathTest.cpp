@@ -43,18 +43,11 @@ const std::string kGif = "GIF89a";
 
 class Folder {
  public:
-  Folder() {
-    std::string pattern = (fs::temp_directory_path() / "tarnwick-output-XXXXXX").string();
-    if (mkdtemp(pattern.data()) != nullptr) path_ = pattern;
-  }
-  ~Folder() {
-    if (!path_.empty()) fs::remove_all(path_);
-  }
-  std::string operator/(const std::string& name) const { return path_ + "/" + name; }
+  std::string operator/(const std::string& name) const { return folder_.path() + "/" + name; }
   // Every name in the folder but the run's own output files.
   std::vector<std::string> Names() const {
     std::vector<std::string> names;
-    for (const auto& entry : fs::directory_iterator(path_)) {
+    for (const auto& entry : fs::directory_iterator(folder_.path())) {
       const std::string name = entry.path().filename().string();
       if (name != "stdout" && name != "stderr") names.push_back(name);
     }
@@ -63,7 +56,7 @@ class Folder {
   }
 
  private:
-  std::string path_;
+  TempFolder folder_;
 };
 
 struct Outcome {
