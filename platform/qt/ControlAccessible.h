@@ -25,6 +25,9 @@ class ControlAccessible : public QAccessibleInterface,
   AccessibleRole MadeAs() const { return madeAs_; }
   // Sends the event of one change of the control.
   void Changed(AccessibleChange change);
+  // Takes the text shown now as the one last told: changes made while
+  // nothing listened were not sent.
+  void CatchUp() { toldText_ = ShownText(); }
 
   bool isValid() const override { return true; }
   QObject* object() const override { return nullptr; }

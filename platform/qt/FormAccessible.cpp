@@ -31,6 +31,7 @@ FormAccessible::FormAccessible(FormWindow& window, Form& form)
     : QAccessibleWidget(&window, QAccessible::Window), window_(&window), form_(&form) {
   window.SetAccessible(this);
   form.Listen(this);
+  QAccessible::installActivationObserver(this);
   for (VisualControl* control : form.AccessibleControls()) {
     auto* child = new ControlAccessible(*this, *control);
     QAccessible::registerAccessibleInterface(child);
@@ -39,6 +40,7 @@ FormAccessible::FormAccessible(FormWindow& window, Form& form)
 }
 
 FormAccessible::~FormAccessible() {
+  QAccessible::removeActivationObserver(this);
   if (window_) window_->SetAccessible(nullptr);
   if (form_ && form_->Listener() == this) form_->Listen(nullptr);
   for (ControlAccessible* child : children_) QAccessible::deleteAccessibleInterface(QAccessible::uniqueId(child));
@@ -93,6 +95,11 @@ ControlAccessible* FormAccessible::Find(const VisualControl* control) const {
 
 void FormAccessible::AccessibleChanged(const VisualControl* control, AccessibleChange change) {
   if (!form_ || !window_) return;
+  // Qt drops every event while no assistive technology listens, after the
+  // event is built and its object looked up: the monitor's refresh would pay
+  // that for each figure. The children are still kept to the form's controls,
+  // and their texts caught up once accessibility comes on.
+  if (change != AccessibleChange::Controls && !QAccessible::isActive()) return;
   if (control == nullptr) {
     if (change == AccessibleChange::Controls) {
       Update();
@@ -106,6 +113,11 @@ void FormAccessible::AccessibleChanged(const VisualControl* control, AccessibleC
     if (change == AccessibleChange::Focus && !form_->Active()) return;
     child->Changed(change);
   }
+}
+
+void FormAccessible::accessibilityActiveChanged(bool active) {
+  if (!active) return;
+  for (ControlAccessible* child : children_) child->CatchUp();
 }
 
 void FormAccessible::Update() {

@@ -1,9 +1,9 @@
 #pragma once
 // A form window as assistive technologies see it: a frame named with the
 // form's caption whose children are the controls the form offers, in
-// reading order. Made by the toolkit only when an assistive technology asks
-// (a screen reader is running); from then on it listens to the form and
-// turns each change into one event.
+// reading order. Made by the toolkit whenever something asks for it (Qt
+// itself does, even with no screen reader); it listens to the form and, while
+// accessibility is active, turns each change into one event.
 #include <QAccessible>
 #include <QAccessibleWidget>
 
@@ -17,7 +17,9 @@ class ControlAccessible;
 class Form;
 class FormWindow;
 
-class FormAccessible : public QAccessibleWidget, public AccessibleListener {
+class FormAccessible : public QAccessibleWidget,
+                       public AccessibleListener,
+                       public QAccessible::ActivationObserver {
  public:
   FormAccessible(FormWindow& window, Form& form);
 
@@ -40,6 +42,7 @@ class FormAccessible : public QAccessibleWidget, public AccessibleListener {
   QAccessibleInterface* focusChild() const override;
 
   void AccessibleChanged(const VisualControl* control, AccessibleChange change) override;
+  void accessibilityActiveChanged(bool active) override;
 
  protected:
   ~FormAccessible() override;

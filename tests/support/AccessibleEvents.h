@@ -19,14 +19,13 @@ struct AccessibleEvent {
   QAccessible::Event type;
   QString name;  // the object's name when the event was sent
   QVariant value;  // a value change's value, a text update's new text
+  QString removed;  // a text update's old text
 };
 
 class AccessibleEvents {
  public:
   AccessibleEvents() {
-    if (QPlatformIntegration* integration = QGuiApplicationPrivate::platformIntegration()) {
-      if (QPlatformAccessibility* accessibility = integration->accessibility()) accessibility->setActive(true);
-    }
+    Switch(true);
     current_ = this;
     previous_ = QAccessible::installUpdateHandler(&Record);
   }
@@ -38,6 +37,12 @@ class AccessibleEvents {
   AccessibleEvents& operator=(const AccessibleEvents&) = delete;
 
   static bool On() { return QAccessible::isActive(); }
+  // As a screen reader's leaving and coming back switch it.
+  static void Switch(bool on) {
+    if (QPlatformIntegration* integration = QGuiApplicationPrivate::platformIntegration()) {
+      if (QPlatformAccessibility* accessibility = integration->accessibility()) accessibility->setActive(on);
+    }
+  }
   std::vector<AccessibleEvent> seen;
   // Those of one type.
   std::vector<AccessibleEvent> Of(QAccessible::Event type) const {
@@ -56,6 +61,7 @@ class AccessibleEvents {
       recorded.value = static_cast<QAccessibleValueChangeEvent*>(event)->value();
     } else if (event->type() == QAccessible::TextUpdated) {
       recorded.value = static_cast<QAccessibleTextUpdateEvent*>(event)->textInserted();
+      recorded.removed = static_cast<QAccessibleTextUpdateEvent*>(event)->textRemoved();
     }
     current_->seen.push_back(recorded);
   }

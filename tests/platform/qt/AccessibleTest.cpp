@@ -184,6 +184,33 @@ TEST_F(AccessibleWindow, EachChangeSendsOneEventAndNoChangeNone) {
   EXPECT_EQ(Child("Time"), nullptr);
 }
 
+TEST_F(AccessibleWindow, NothingIsSentWhileNobodyListensAndTheTextIsCaughtUpWhenOneComes) {
+  struct SwitchedBackOn {
+    ~SwitchedBackOn() { AccessibleEvents::Switch(true); }
+  } restore;
+  AccessibleEvents::Switch(false);
+  events.seen.clear();
+  readout->ShownText("12:31");
+  meter->ShownValue(41);
+  enlarge->Caption("C");
+  hidden->Caption("Date");
+  hidden->Visible(true);
+  EXPECT_TRUE(events.Of(QAccessible::TextUpdated).empty());
+  EXPECT_TRUE(events.Of(QAccessible::ValueChanged).empty());
+  EXPECT_TRUE(events.Of(QAccessible::NameChanged).empty());
+  // The tree still follows the form.
+  EXPECT_NE(Child("Date"), nullptr);
+  EXPECT_NE(Child("C"), nullptr);
+
+  AccessibleEvents::Switch(true);
+  events.seen.clear();
+  readout->ShownText("12:32");
+  const auto updates = events.Of(QAccessible::TextUpdated);
+  ASSERT_EQ(updates.size(), 1u);
+  EXPECT_EQ(updates[0].removed, "12:31");
+  EXPECT_EQ(updates[0].value, QString("12:32"));
+}
+
 TEST_F(AccessibleWindow, PressDoesWhatAClickDoesOnceTheCallerHasItsAnswer) {
   QAccessibleActionInterface* press = Child("X")->actionInterface();
   press->doAction(QAccessibleActionInterface::pressAction());
