@@ -12,7 +12,6 @@
 #include "platform/forms/Form.h"
 #include "platform/forms/Services.h"
 #include "platform/qt/FormAccessible.h"
-#include "platform/qt/FormWindow.h"
 
 namespace platform {
 
@@ -67,8 +66,8 @@ QString ControlAccessible::text(QAccessible::Text t) const {
 QRect ControlAccessible::rect() const {
   int x = 0, y = 0, width = 0, height = 0;
   control_.ClientRect(x, y, width, height);
-  FormWindow* window = form_.Window();
-  return window ? window->ScreenRect(x, y, width, height) : QRect();
+  AccessibleFormHost* host = form_.Host();
+  return host ? host->ScreenRect(x, y, width, height) : QRect();
 }
 
 QAccessible::State ControlAccessible::state() const {
@@ -113,10 +112,10 @@ QStringList ControlAccessible::actionNames() const {
 void ControlAccessible::doAction(const QString& actionName) {
   if (madeAs_ != AccessibleRole::PushButton || actionName != pressAction()) return;
   std::weak_ptr<automation::Object> button = control_.weak_from_this();
-  FormWindow* window = form_.Window();
-  if (!window) return;
+  AccessibleFormHost* host = form_.Host();
+  if (!host) return;
   QMetaObject::invokeMethod(
-      window,
+      host->HostObject(),
       [button] {
         const auto held = std::dynamic_pointer_cast<CommandButton>(button.lock());
         if (!held || !held->Attached()) return;

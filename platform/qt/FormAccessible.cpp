@@ -1,35 +1,37 @@
 #include "platform/qt/FormAccessible.h"
 
+#include <QGuiApplication>
+
 #include <algorithm>
 
 #include "platform/forms/CommandButton.h"
 #include "platform/forms/Form.h"
 #include "platform/qt/ControlAccessible.h"
-#include "platform/qt/FormWindow.h"
 
 namespace platform {
 
 namespace {
 
-QAccessibleInterface* FormWindowInterface(const QString&, QObject* object) {
-  auto* window = dynamic_cast<FormWindow*>(object);
-  if (!window) return nullptr;
-  return new FormAccessible(*window, window->GetForm());
+QAccessibleInterface* FormHostInterface(const QString&, QObject* object) {
+  auto* host = dynamic_cast<AccessibleFormHost*>(object);
+  Form* form = host ? host->HostedForm() : nullptr;
+  if (!form) return nullptr;
+  return new FormAccessible(*host, *form);
 }
 
 }  // namespace
 
 void FormAccessible::InstallFactory() {
   static const bool installed = [] {
-    QAccessible::installFactory(&FormWindowInterface);
+    QAccessible::installFactory(&FormHostInterface);
     return true;
   }();
   (void)installed;
 }
 
-FormAccessible::FormAccessible(FormWindow& window, Form& form)
-    : QAccessibleWidget(&window, QAccessible::Window), window_(&window), form_(&form) {
-  window.SetAccessible(this);
+FormAccessible::FormAccessible(AccessibleFormHost& host, Form& form)
+    : QAccessibleObject(host.HostObject()), host_(&host), form_(&form) {
+  host.SetAccessible(this);
   form.Listen(this);
   QAccessible::installActivationObserver(this);
   for (VisualControl* control : form.AccessibleControls()) {
@@ -41,14 +43,14 @@ FormAccessible::FormAccessible(FormWindow& window, Form& form)
 
 FormAccessible::~FormAccessible() {
   QAccessible::removeActivationObserver(this);
-  if (window_) window_->SetAccessible(nullptr);
+  if (host_) host_->SetAccessible(nullptr);
   if (form_ && form_->Listener() == this) form_->Listen(nullptr);
   for (ControlAccessible* child : children_) QAccessible::deleteAccessibleInterface(QAccessible::uniqueId(child));
 }
 
 void FormAccessible::WindowGone() {
   FormGone();
-  window_ = nullptr;
+  host_ = nullptr;
 }
 
 void FormAccessible::FormGone() {
@@ -60,8 +62,19 @@ void FormAccessible::FormGone() {
 
 QString FormAccessible::text(QAccessible::Text t) const {
   if (t == QAccessible::Name && form_) return QString::fromStdString(form_->Caption());
-  return QAccessibleWidget::text(t);
+  return {};
 }
+
+QAccessible::State FormAccessible::state() const { return host_ ? host_->HostState() : QAccessible::State(); }
+
+QRect FormAccessible::rect() const {
+  if (!host_ || !form_) return {};
+  return host_->ScreenRect(0, 0, form_->ClientPixelWidth(), form_->ClientPixelHeight());
+}
+
+QWindow* FormAccessible::window() const { return host_ ? host_->HostWindow() : nullptr; }
+
+QAccessibleInterface* FormAccessible::parent() const { return QAccessible::queryAccessibleInterface(qApp); }
 
 QAccessibleInterface* FormAccessible::child(int index) const {
   if (index < 0 || index >= childCount()) return nullptr;
@@ -94,7 +107,7 @@ ControlAccessible* FormAccessible::Find(const VisualControl* control) const {
 }
 
 void FormAccessible::AccessibleChanged(const VisualControl* control, AccessibleChange change) {
-  if (!form_ || !window_) return;
+  if (!form_ || !host_) return;
   // Qt drops every event while no assistive technology listens, after the
   // event is built and its object looked up: the monitor's refresh would pay
   // that for each figure. The children are still kept to the form's controls,
@@ -104,7 +117,7 @@ void FormAccessible::AccessibleChanged(const VisualControl* control, AccessibleC
     if (change == AccessibleChange::Controls) {
       Update();
     } else if (change == AccessibleChange::Name) {
-      QAccessibleEvent event(window_, QAccessible::NameChanged);
+      QAccessibleEvent event(host_->HostObject(), QAccessible::NameChanged);
       QAccessible::updateAccessibility(&event);
     }
     return;
@@ -163,7 +176,7 @@ void FormAccessible::Update() {
   }
   // The same children in a new order (a control moved past another).
   if (reordered) {
-    QAccessibleEvent event(window_, QAccessible::ObjectReorder);
+    QAccessibleEvent event(host_->HostObject(), QAccessible::ObjectReorder);
     QAccessible::updateAccessibility(&event);
   }
 }

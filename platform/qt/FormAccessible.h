@@ -1,33 +1,34 @@
 #pragma once
-// A form window as assistive technologies see it: a frame named with the
+// A shown form as assistive technologies see it: a frame named with the
 // form's caption whose children are the controls the form offers, in
 // reading order. Made by the toolkit whenever something asks for it (Qt
 // itself does, even with no screen reader); it listens to the form and, while
 // accessibility is active, turns each change into one event.
 #include <QAccessible>
-#include <QAccessibleWidget>
+#include <QAccessibleObject>
 
 #include <vector>
 
 #include "platform/forms/Accessible.h"
+#include "platform/qt/AccessibleFormHost.h"
 
 namespace platform {
 
 class ControlAccessible;
 class Form;
-class FormWindow;
 
-class FormAccessible : public QAccessibleWidget,
+class FormAccessible : public QAccessibleObject,
                        public AccessibleListener,
                        public QAccessible::ActivationObserver {
  public:
-  FormAccessible(FormWindow& window, Form& form);
+  FormAccessible(AccessibleFormHost& host, Form& form);
 
-  // Form windows get theirs through the toolkit's factory, installed once.
+  // Form windows and layer stand-ins get theirs through the toolkit's
+  // factory, installed once.
   static void InstallFactory();
 
   // nullptr once the window is being destroyed.
-  FormWindow* Window() const { return window_; }
+  AccessibleFormHost* Host() const { return host_; }
   // nullptr once the form has gone (its window waits to be deleted).
   Form* GetForm() const { return form_; }
   void FormGone();
@@ -35,6 +36,11 @@ class FormAccessible : public QAccessibleWidget,
 
   QString text(QAccessible::Text t) const override;
   QAccessible::Role role() const override { return QAccessible::Window; }
+  QAccessible::State state() const override;
+  QRect rect() const override;
+  QWindow* window() const override;
+  QAccessibleInterface* parent() const override;
+  void setText(QAccessible::Text, const QString&) override {}
   int childCount() const override { return static_cast<int>(children_.size()); }
   QAccessibleInterface* child(int index) const override;
   int indexOfChild(const QAccessibleInterface* child) const override;
@@ -54,7 +60,7 @@ class FormAccessible : public QAccessibleWidget,
   void Update();
   void Clear();
 
-  FormWindow* window_;
+  AccessibleFormHost* host_;
   Form* form_;
   std::vector<ControlAccessible*> children_;
 };

@@ -76,6 +76,19 @@ QRect FormWindow::ScreenRect(int x, int y, int width, int height) const {
   return {mapToGlobal(topLeft), QSize(beyond.x() - topLeft.x(), beyond.y() - topLeft.y())};
 }
 
+// As the toolkit tells of a top-level widget.
+QAccessible::State FormWindow::HostState() const {
+  QAccessible::State state;
+  state.invisible = !testAttribute(Qt::WA_WState_Visible);
+  state.focusable = focusPolicy() != Qt::NoFocus;
+  state.focused = hasFocus();
+  state.disabled = !isEnabled();
+  state.movable = (windowFlags() & Qt::WindowSystemMenuHint) != 0;
+  state.sizeable = minimumSize() != maximumSize();
+  state.active = isActiveWindow();
+  return state;
+}
+
 Qt::WindowFlags FormWindow::FlagsFor() const {
   Qt::WindowFlags flags = Qt::Window | Qt::CustomizeWindowHint;
   const std::int16_t border = form_.BorderStyle();

@@ -19,6 +19,7 @@
 #include <memory>
 #include <vector>
 
+#include "platform/qt/AccessibleFormHost.h"
 #include "platform/raster/Image.h"
 
 namespace platform {
@@ -28,7 +29,7 @@ class Form;
 class FormAccessible;
 class XcbPresenter;
 
-class FormWindow : public QWidget {
+class FormWindow : public QWidget, public AccessibleFormHost {
  public:
   explicit FormWindow(Form& form);
   ~FormWindow() override;
@@ -39,16 +40,18 @@ class FormWindow : public QWidget {
   void UpdateFormRect(int x, int y, int width, int height);
 
   Form& GetForm() const { return form_; }
-  // A rectangle of the form's pixels on the screen, in the toolkit's logical pixels.
-  QRect ScreenRect(int x, int y, int width, int height) const;
+  Form* HostedForm() const override { return formGone_ ? nullptr : &form_; }
+  QObject* HostObject() override { return this; }
+  QWindow* HostWindow() const override { return windowHandle(); }
+  QRect ScreenRect(int x, int y, int width, int height) const override;
+  QAccessible::State HostState() const override;
   // The form unloads: the window only waits to be deleted, and tells
   // assistive technologies nothing more of it.
   void FormGone();
   // A window whose form has gone is never shown again: a show queued while
   // the form lived (the first map) may come after it.
   void setVisible(bool visible) override;
-  // Set by the accessible object while it lives.
-  void SetAccessible(FormAccessible* accessible) { accessible_ = accessible; }
+  void SetAccessible(FormAccessible* accessible) override { accessible_ = accessible; }
 
  protected:
   bool event(QEvent* event) override;
