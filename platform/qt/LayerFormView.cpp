@@ -18,6 +18,7 @@
 #include "platform/forms/Keys.h"
 #include "platform/forms/Units.h"
 #include "platform/qt/ImageConversion.h"
+#include "platform/qt/LayerAccessibleWindow.h"
 #include "platform/qt/LayerShell.h"
 
 namespace platform {
@@ -44,9 +45,19 @@ LayerFormView::LayerFormView(Form& form, LayerShell& shell) : form_(form), shell
   // The surface is made once the current event has ended, so a place or size
   // set while the form loads is its first.
   QTimer::singleShot(0, &context_, [this] { Create(); });
+  // Nothing of the accessible tree is made until an assistive technology asks.
+  QAccessible::installActivationObserver(this);
+  if (QAccessible::isActive()) accessibilityActiveChanged(true);
 }
 
 LayerFormView::~LayerFormView() {
+  QAccessible::removeActivationObserver(this);
+  if (accessible_) {
+    accessible_->FormGone();
+    QAccessibleEvent hidden(accessible_.get(), QAccessible::ObjectHide);
+    QAccessible::updateAccessibility(&hidden);
+    accessible_.reset();
+  }
   shell_.Remove(this);
   DropBuffers();
   if (layer_ != nullptr) zwlr_layer_surface_v1_destroy(layer_);
@@ -92,6 +103,14 @@ void LayerFormView::Place() {
   scale_ = holder->scale;
   left_ = onAnOutput ? x - outputX_ : 0;
   top_ = onAnOutput ? y - outputY_ : 0;
+}
+
+void LayerFormView::accessibilityActiveChanged(bool active) {
+  if (!active || accessible_) return;
+  accessible_ = std::make_unique<LayerAccessibleWindow>(form_, *this);
+  // As a form window tells when it is shown.
+  QAccessibleEvent shown(accessible_.get(), QAccessible::ObjectShow);
+  QAccessible::updateAccessibility(&shown);
 }
 
 void LayerFormView::Configured(std::uint32_t serial) {

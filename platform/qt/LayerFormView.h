@@ -5,10 +5,15 @@
 // (on the desktop, under windows) otherwise. Dragging its background moves
 // it; a click gives it the keyboard. Its pixels are the form's composed
 // client area, written into shared memory at the output's whole-number scale.
+// Once an assistive technology is active a stand-in window carries its
+// accessible tree (LayerAccessibleWindow).
+#include <QAccessible>
 #include <QObject>
+#include <QPoint>
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <vector>
 
 #include "platform/forms/Services.h"
@@ -22,9 +27,10 @@ namespace platform {
 
 class CommandButton;
 class Form;
+class LayerAccessibleWindow;
 class LayerShell;
 
-class LayerFormView : public FormView {
+class LayerFormView : public FormView, public QAccessible::ActivationObserver {
  public:
   LayerFormView(Form& form, LayerShell& shell);
   ~LayerFormView() override;
@@ -38,6 +44,11 @@ class LayerFormView : public FormView {
   void Raise() override {}
 
   wl_surface* Surface() const { return surface_; }
+  // The surface's top-left corner in the compositor's layout, and whether
+  // the compositor shows it.
+  QPoint ScreenOrigin() const { return {outputX_ + left_, outputY_ + top_}; }
+  bool Shown() const { return configured_; }
+  void accessibilityActiveChanged(bool active) override;
   // Input, in the surface's pixels.
   void PointerAt(double x, double y);
   void PointerButton(bool pressed);
@@ -80,6 +91,7 @@ class LayerFormView : public FormView {
   int scale_ = 1;
   int left_ = 0, top_ = 0;
   std::vector<Buffer> buffers_;
+  std::unique_ptr<LayerAccessibleWindow> accessible_;
   Image composed_;
   double pointerX_ = 0, pointerY_ = 0;
   CommandButton* pressed_ = nullptr;

@@ -4,7 +4,9 @@ accessibility bus: its tree in both layouts, a read-out's text, a meter's
 value, the buttons pressed through their action and from the keyboard.
 
 Run with the monitor started on DISPLAY with the bus of
-DBUS_SESSION_BUS_ADDRESS. Exits 0 when every check holds (the last press,
+DBUS_SESSION_BUS_ADDRESS. With --layer-at X,Y the monitor is a layer of a
+Wayland desktop whose top-left corner is at X,Y: the walk checks the frame is
+there and leaves out the X11 keyboard. Exits 0 when every check holds (the last press,
 "X", ends the monitor), 1 after the first that fails, 77 without pyatspi.
 """
 import re
@@ -91,9 +93,20 @@ def press(frame, name):
     action.doAction(0)
 
 
+layer_at = None
+if sys.argv[1:2] == ["--layer-at"]:
+    layer_at = tuple(int(n) for n in sys.argv[2].split(","))
+
 frame = eventually(monitor_frame)
 if frame is None:
-    fail("no frame named 'Tarnwick 95' on the accessibility bus")
+    desktop = pyatspi.Registry.getDesktop(0)
+    shown = [(a.name, [(w.getRoleName(), w.name) for w in children(a)]) for a in children(desktop) if a]
+    fail("no frame named 'Tarnwick 95' on the accessibility bus: %s" % shown)
+if layer_at is not None:
+    corner = frame.queryComponent().getExtents(pyatspi.DESKTOP_COORDS)
+    if (corner.x, corner.y) != layer_at or not frame.getState().contains(pyatspi.STATE_SHOWING):
+        fail("the layer's frame is at %d,%d %dx%d, showing: %s" % (corner.x, corner.y, corner.width, corner.height,
+                                                                   frame.getState().contains(pyatspi.STATE_SHOWING)))
 
 # The compact layout: three buttons, four headings, four meters.
 compact = eventually(lambda: children(frame) if frame.childCount == 11 else None)
@@ -129,6 +142,11 @@ if child(frame, "push button", "C") is None or child(frame, "push button", "C").
 # eight read-outs and the refresh indicator.
 if frame.childCount != 34:
     fail("full layout: %d children: %s" % (frame.childCount, [(c.getRoleName(), c.name) for c in children(frame)]))
+
+if layer_at is not None:
+    press(frame, "X")
+    print("ok")
+    sys.exit(0)
 
 # Tab and Space from the keyboard: the focus moves from "C" to "O", which
 # keeps the window above others and becomes "F".
