@@ -55,7 +55,7 @@ class AccessibleEvents {
  private:
   static void Record(QAccessibleEvent* event) {
     if (!current_) return;
-    AccessibleEvent recorded{event->type(), {}, {}};
+    AccessibleEvent recorded{event->type(), {}, {}, {}};
     if (QAccessibleInterface* object = event->accessibleInterface()) recorded.name = object->text(QAccessible::Name);
     if (event->type() == QAccessible::ValueChanged) {
       recorded.value = static_cast<QAccessibleValueChangeEvent*>(event)->value();
