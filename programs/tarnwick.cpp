@@ -147,5 +147,7 @@ int main(int argc, char** argv) {
     main->Show();
     return main;
   };
+  // The monitor wakes once a second for its whole life: each wake-up's work counts.
+  startUp.qtEventLoop = true;
   return platform::Start(startUp);
 }

@@ -108,6 +108,31 @@ class FontConfigLoad {
 
 }  // namespace
 
+// Unknown desktop names are taken as not GTK's: Qt looks for a theme plug-in
+// of that name, and there is none for them.
+bool ThemeMayBeGtks() {
+  if (!qEnvironmentVariableIsEmpty("QT_QPA_PLATFORMTHEME")) {
+    return qEnvironmentVariable("QT_QPA_PLATFORMTHEME").contains(QLatin1String("gtk"), Qt::CaseInsensitive);
+  }
+  static constexpr const char* kGtkDesktops[] = {"gnome", "x-cinnamon", "cinnamon", "unity", "mate", "xfce", "lxde"};
+  const auto names = [](const char* variable) {
+    return qEnvironmentVariable(variable).toLower().split(QLatin1Char(':'), Qt::SkipEmptyParts);
+  };
+  for (const char* variable : {"XDG_CURRENT_DESKTOP", "DESKTOP_SESSION"}) {
+    for (const QString& name : names(variable)) {
+      for (const char* gtk : kGtkDesktops) {
+        if (name == QLatin1String(gtk)) return true;
+      }
+    }
+  }
+  return qEnvironmentVariable("XDG_CURRENT_DESKTOP").isEmpty() && qEnvironmentVariableIsSet("GNOME_DESKTOP_SESSION_ID");
+}
+
+void PreferQtEventLoop() {
+  if (QCoreApplication::instance() != nullptr || qEnvironmentVariableIsSet("QT_NO_GLIB") || ThemeMayBeGtks()) return;
+  qputenv("QT_NO_GLIB", QByteArrayLiteral("1"));
+}
+
 void SetProgramIdentity(const ProgramIdentity& programIdentity) { identity = programIdentity; }
 
 void EnsureGuiApplication() {

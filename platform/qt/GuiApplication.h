@@ -26,6 +26,16 @@ void SetProgramIdentity(const ProgramIdentity& identity);
 // (XWayland), where windows can be placed and kept on top.
 void EnsureGuiApplication();
 
+// Before the application object exists: its event loop is to be Qt's own
+// rather than glib's, which does less on each wake-up. Where the desktop's
+// platform theme may be GTK's, whose native colour and font dialogs run on
+// glib's loop, the loop stays glib's; a QT_NO_GLIB already set is left as it is.
+void PreferQtEventLoop();
+// Whether Qt may choose GTK's platform theme: named in QT_QPA_PLATFORMTHEME,
+// or, with none named, on the desktops Qt gives it to (by
+// XDG_CURRENT_DESKTOP, or the older variables Qt falls back on).
+bool ThemeMayBeGtks();
+
 // False on a native Wayland connection: the compositor places windows and
 // reports no position.
 bool WindowsCanBePlaced();

@@ -17,6 +17,7 @@
 #include "platform/qt/DisplayLoss.h"
 #include "platform/qt/DisplayProbe.h"
 #include "platform/qt/EndingSignals.h"
+#include "platform/qt/GuiApplication.h"
 #include "platform/qt/RasterServices.h"
 #include "platform/raster/Image.h"
 #include "platform/raster/SavePicture.h"
@@ -68,6 +69,7 @@ int Window(const StartUp& startUp) {
   // would each get a heap arena of their own, whose pages stay for the
   // program's life; they allocate little and seldom, so one arena serves all.
   mallopt(M_ARENA_MAX, 1);
+  if (startUp.qtEventLoop) PreferQtEventLoop();
   if (const auto problem = DisplayProblem()) {
     std::cerr << startUp.program << ": " << *problem << '\n';
     return ExitStatus::kUsage;

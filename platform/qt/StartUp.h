@@ -35,6 +35,9 @@ struct StartUp {
   // it unloads and the system ends. One the program was started ignoring
   // stays ignored.
   std::function<std::shared_ptr<Form>()> show;
+  // The window's event loop is Qt's own rather than glib's where the desktop
+  // allows (PreferQtEventLoop): less work on each of its wake-ups.
+  bool qtEventLoop = false;
 };
 
 // Runs the start-up. A window's process ends when its event loop does, with
