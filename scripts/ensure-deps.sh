@@ -46,8 +46,9 @@ test_packages+=(qt6-base-private-dev at-spi2-core python3-pyatspi)
 package_packages=("${run_packages[@]}" qt6-tools-dev dpkg-dev debhelper lintian appstream desktop-file-utils
   man-db dbus-daemon libglib2.0-bin)
 
-# The recordings are held against gifsicle and img2webp (bench/record).
-bench_packages=("${test_packages[@]}" gifsicle webp)
+# The recordings are held against gifsicle and img2webp (bench/record); the
+# instruction counts of bench/instructions are callgrind's (valgrind).
+bench_packages=("${test_packages[@]}" gifsicle webp valgrind)
 
 list=false
 if [ "${1:-}" = --list ]; then
