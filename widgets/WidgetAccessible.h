@@ -28,6 +28,7 @@ class WidgetAccessible : public QAccessibleWidget,
   static void InstallFactory();
 
   QString text(QAccessible::Text t) const override;
+  using platform::ReadOnlyText::text;  // the text interface's ranges, beside the accessible texts
   void* interface_cast(QAccessible::InterfaceType type) override;
   void AccessibleChanged(const platform::VisualControl* control, platform::AccessibleChange change) override;
 
