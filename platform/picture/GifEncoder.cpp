@@ -7,6 +7,7 @@
 #include <string_view>
 
 #include "automation/AutomationError.h"
+#include "platform/picture/ChangedArea.h"
 
 namespace platform {
 
@@ -136,26 +137,10 @@ void GifEncoder::Write(const Image& canvas, std::int64_t, std::int64_t durationM
   if (!started_) {
     Start(canvas);
   } else {
-    // The smallest rectangle outside which the two pictures agree.
-    const std::size_t rowBytes = static_cast<std::size_t>(width_) * sizeof(std::uint32_t);
-    int top = 0, bottom = height_ - 1;
-    while (top <= bottom && std::memcmp(shown_.Row(top), canvas.Row(top), rowBytes) == 0) ++top;
-    if (top > bottom) {
-      rect = {0, 0, 1, 1};  // only time passes: one pixel written again
+    if (const auto changed = FindChangedArea(shown_, canvas)) {
+      rect = {changed->left, changed->top, changed->right - changed->left + 1, changed->bottom - changed->top + 1};
     } else {
-      while (std::memcmp(shown_.Row(bottom), canvas.Row(bottom), rowBytes) == 0) --bottom;
-      int left = width_, right = -1;
-      for (int y = top; y <= bottom; ++y) {
-        const std::uint32_t* a = shown_.Row(y);
-        const std::uint32_t* b = canvas.Row(y);
-        int x = 0;
-        while (x < left && a[x] == b[x]) ++x;
-        left = std::min(left, x);
-        int z = width_ - 1;
-        while (z > right && a[z] == b[z]) --z;
-        right = std::max(right, z);
-      }
-      rect = {left, top, right - left + 1, bottom - top + 1};
+      rect = {0, 0, 1, 1};  // only time passes: one pixel written again
     }
   }
   PutFrame(canvas, rect, static_cast<int>(std::min<std::int64_t>(hundredths, kLongestDelay)));

@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include "automation/AutomationError.h"
+#include "platform/picture/ChangedArea.h"
 #include "platform/picture/AnimatedPictureWriter.h"
 
 namespace platform {
@@ -159,23 +160,15 @@ void WebPEncoder::Write(const Image& canvas, std::int64_t startMs, std::int64_t 
   }
   int left = 0, top = 0, right = width_ - 1, bottom = height_ - 1;
   if (started_) {
-    // The smallest rectangle outside which the two pictures agree.
-    const std::size_t rowBytes = static_cast<std::size_t>(width_) * sizeof(std::uint32_t);
-    while (top < bottom && std::memcmp(shown_.Row(top), canvas.Row(top), rowBytes) == 0) ++top;
-    while (bottom > top && std::memcmp(shown_.Row(bottom), canvas.Row(bottom), rowBytes) == 0) --bottom;
-    left = width_;
-    right = -1;
-    for (int y = top; y <= bottom; ++y) {
-      const std::uint32_t* a = shown_.Row(y);
-      const std::uint32_t* b = canvas.Row(y);
-      int x = 0;
-      while (x < left && a[x] == b[x]) ++x;
-      left = std::min(left, x);
-      int z = width_ - 1;
-      while (z > right && a[z] == b[z]) --z;
-      right = std::max(right, z);
+    if (const auto changed = FindChangedArea(shown_, canvas)) {
+      left = changed->left;
+      top = changed->top;
+      right = changed->right;
+      bottom = changed->bottom;
+    } else {
+      left = right = 0;  // nothing changed: time alone, one pixel of the last row
+      top = height_ - 1;
     }
-    if (right < left) left = right = 0;  // nothing changed: time alone
     left &= ~1;  // frames stand at even offsets
     top &= ~1;
   }
