@@ -182,7 +182,17 @@ void Main::Form_Load() {
   Timer1->Enabled(true);
 }
 
-void Main::Form_Resize() { RefreshForm(*this); }
+// A resize crops or grows the form's image, and a layout switch redraws
+// captions beside the meters: the next refresh draws everything afresh.
+void Main::Form_Resize() {
+  ForgetShownFigures();
+  RefreshForm(*this);
+}
+
+void Main::ForgetShownFigures() {
+  shownReadouts_ = {};
+  shownMeters_ = {};
+}
 
 // A label's caption with a drop shadow, in the title-bar colour and the
 // label's own font. The headings set Style 5; the identification labels keep it.
@@ -258,12 +268,18 @@ void Main::RefreshMemory(bool startUp) {
     oMemoryLCD->ShowUnlitSegments(false);
     oMemoryLCD->AutoSize(lcd::AutoSizeMode::LcdFitsContainer);
   }
+  if (startUp) ForgetShownFigures();
   if (!fittedReadout_) fittedReadout_ = std::make_unique<FittedReadout>();
   for (std::size_t k = 0; k < 6; ++k) {
-    const std::string figure = std::to_string(nReadings[kScanReading[k]]);
+    ShownReadout shown{.figure = std::to_string(nReadings[kScanReading[k]]), .fore = oMemoryLCD->ForeColor(),
+                       .back = oMemoryLCD->BackColor(), .unlit = oMemoryLCD->ShowUnlitSegments(),
+                       .alignment = oMemoryLCD->Alignment()};
+    // The same figure in the same colours would draw the same pixels again.
+    if (shownReadouts_[k] == shown) continue;
     oMemoryLCD->Container(Scan[k]);
-    oMemoryLCD->Caption(figure);
-    fittedReadout_->Fit(*oMemoryLCD, *Scan[k], figure);
+    oMemoryLCD->Caption(shown.figure);
+    fittedReadout_->Fit(*oMemoryLCD, *Scan[k], shown.figure);
+    shownReadouts_[k] = std::move(shown);
   }
 
   for (std::size_t j = 0; j < 4; ++j) {
@@ -274,7 +290,17 @@ void Main::RefreshMemory(bool startUp) {
     o3D->FontSize(10);
     const platform::Colour colour = effects3d::MeterColour(load);
     if (o3D->FillColor() != colour) o3D->FillColor(colour);
-    o3D->PercentMeter(Meter[j], static_cast<std::int16_t>(std::clamp<std::int64_t>(load, -32768, 32767)));
+    const auto percent = static_cast<std::int16_t>(std::clamp<std::int64_t>(load, -32768, 32767));
+    // A meter paints its whole place, outline and interior, so what it showed
+    // before does not matter: only its own figure and look do.
+    ShownMeter shown{.percent = percent, .fill = o3D->FillColor(), .fore = o3D->ForeColor(), .ground = BackColor(),
+                     .fontName = o3D->FontName(), .fontSize = o3D->FontSize(), .style = o3D->Style(),
+                     .shadow = o3D->Shadow(), .bold = o3D->FontBold(), .italic = o3D->FontItalic(),
+                     .underline = o3D->FontUnderline(), .strikethru = o3D->FontStrikethru(),
+                     .showPercent = o3D->ShowPercent(), .solid = o3D->SolidMeter()};
+    if (shownMeters_[j] == shown) continue;
+    o3D->PercentMeter(Meter[j], percent);
+    shownMeters_[j] = std::move(shown);
   }
 }
 

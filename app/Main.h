@@ -4,6 +4,8 @@
 #include <array>
 #include <cstdint>
 #include <memory>
+#include <optional>
+#include <string>
 
 #include "platform/forms/CommandButton.h"
 #include "platform/forms/Form.h"
@@ -67,6 +69,29 @@ class Main : public platform::Form {
   void DressCaption(const std::shared_ptr<platform::Label>& label, bool setStyle);
   void DressHeadings();
   void DressIdentification();
+  // The next refresh draws every read-out and meter, whatever it showed.
+  void ForgetShownFigures();
+
+  // What each read-out and meter was last drawn with: a refresh redraws only
+  // those whose figure or look changed. Forgotten whenever the window's image
+  // may have lost them (start-up, a resize, a layout switch).
+  struct ShownReadout {
+    std::string figure;
+    platform::Colour fore, back;
+    bool unlit;
+    std::int16_t alignment;
+    bool operator==(const ShownReadout&) const = default;
+  };
+  struct ShownMeter {
+    std::int16_t percent;
+    platform::Colour fill, fore, ground;
+    std::string fontName;
+    std::int16_t fontSize, style, shadow;
+    bool bold, italic, underline, strikethru, showPercent, solid;
+    bool operator==(const ShownMeter&) const = default;
+  };
+  std::array<std::optional<ShownReadout>, 6> shownReadouts_;
+  std::array<std::optional<ShownMeter>, 4> shownMeters_;
 
   // Redraws a memory figure too long for its box smaller, so every digit shows.
   std::unique_ptr<FittedReadout> fittedReadout_;

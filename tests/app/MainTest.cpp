@@ -184,6 +184,64 @@ TEST_F(MainTest, LongFiguresShowEveryDigitSmaller) {
   EXPECT_TRUE(boxes_.shown.empty());
 }
 
+// A refresh redraws only the read-outs and meters whose figure changed; the
+// window must look exactly as one that drew everything afresh with the same
+// figures: through figures that stay, change, grow too long for their box and
+// shrink again, meters that fall and rise across their colours, layout
+// switches, and a resize that crops the meters away and gives the room back
+// (in the compact layout, narrowed only as far as the captions beside them).
+TEST_F(MainTest, ARefreshThatRedrawsOnlyWhatChangedLooksLikeAFreshWindow) {
+  enum class Before { Nothing, SwitchLayout, Squeeze };
+  struct Step {
+    std::uint64_t totalPhys, freePhys, totalVirtual, freeVirtual, totalPaging, freePaging, load;
+    Before before;
+  };
+  constexpr std::uint64_t kHuge = 140737488355328;
+  const Step steps[] = {
+      {16318464, 1000000, 1000, 300, 0, 0, 50, Before::Nothing},
+      {16318464, 1000000, 1000, 300, 0, 0, 50, Before::Nothing},      // nothing changes
+      {16318464, 2000000, 1000, 300, 0, 0, 50, Before::Nothing},      // one read-out and one meter
+      {16318464, 2000000, 1000, 300, 800, 700, 95, Before::Nothing},  // paging appears, the load turns red
+      {16318464, 2000000, 1000, 300, 800, 700, 95, Before::SwitchLayout},  // full layout, same figures
+      {270582939648, 1234567890, kHuge, kHuge - 4096, 800, 700, 20, Before::Nothing},  // too long for their boxes
+      {270582939648, 1234567890, kHuge, kHuge - 4096, 800, 700, 20, Before::SwitchLayout},  // compact
+      {270582939648, 1234567890, kHuge, kHuge - 4096, 800, 700, 20, Before::Squeeze},
+      {8000024, 3000009, kHuge, kHuge - 4096, 800, 100, 80, Before::SwitchLayout},  // full, shorter
+      {8000024, 3000009, 1000, 999, 800, 100, 80, Before::Nothing},
+  };
+  const auto fresh = [&](bool full, int ticks) {
+    auto window = std::make_shared<app::Main>();
+    window->Load();
+    if (full) window->Command1->Click();
+    window->RunTicks(ticks);
+    return window;
+  };
+  app::Main& main = Start();
+  bool full = false;
+  int ticks = 0;
+  for (std::size_t i = 0; i < std::size(steps); ++i) {
+    const Step& s = steps[i];
+    SetMemory(s.totalPhys, s.freePhys, s.totalVirtual, s.freeVirtual, s.totalPaging, s.freePaging, s.load);
+    if (s.before == Before::SwitchLayout) {
+      main.Command1->Click();
+      full = !full;
+    } else if (s.before == Before::Squeeze) {
+      const double width = main.Width(), height = main.Height();
+      main.Move(main.Left(), main.Top(), 2400, height);
+      main.Move(main.Left(), main.Top(), width, height);
+    }
+    main.RunTicks(3);
+    ticks += 3;
+    const std::shared_ptr<app::Main> redrawn = fresh(full, ticks);
+    EXPECT_TRUE(platform::ComposeForm(main) == platform::ComposeForm(*redrawn)) << "after step " << i;
+    for (std::size_t k = 0; k < main.Scan.size(); ++k)
+      EXPECT_EQ(main.Scan[k]->ShownText(), redrawn->Scan[k]->ShownText()) << "after step " << i << ", Scan(" << k << ")";
+    for (std::size_t j = 0; j < main.Meter.size(); ++j)
+      EXPECT_EQ(main.Meter[j]->ShownValue(), redrawn->Meter[j]->ShownValue()) << "after step " << i << ", Meter(" << j << ")";
+  }
+  EXPECT_TRUE(boxes_.shown.empty());
+}
+
 TEST_F(MainTest, LayoutAndOnTopButtons) {
   struct Case {
     const char* settings;
