@@ -50,11 +50,12 @@ void FittedReadout::Fit(const lcd::CLCD& shown, platform::PictureBox& box, const
   const int height = FittingGlyphHeight(designed, cells, room);
 
   picture_->SetBoundsTwips(0, 0, width * platform::kTwipsPerPixel, height * platform::kTwipsPerPixel);
-  lcd_->ShowUnlitSegments(shown.ShowUnlitSegments());
-  lcd_->Alignment(shown.Alignment());
-  // Recolouring the strip is the costly part: the colours are given only when
-  // they change, and before the first container they are only stored (the
-  // container's assignment recolours with them).
+  // Each of these redraws the previous figure, which the caption below draws
+  // over at once; so they, and the costly recolouring of the strip, are given
+  // only when they change. Before the first container the colours are only
+  // stored (the container's assignment recolours with them).
+  if (lcd_->ShowUnlitSegments() != shown.ShowUnlitSegments()) lcd_->ShowUnlitSegments(shown.ShowUnlitSegments());
+  if (lcd_->Alignment() != shown.Alignment()) lcd_->Alignment(shown.Alignment());
   if (lcd_->ForeColor() != shown.ForeColor()) lcd_->ForeColor(shown.ForeColor());
   if (lcd_->BackColor() != shown.BackColor()) lcd_->BackColor(shown.BackColor());
   if (!attached_) {
