@@ -11,18 +11,31 @@ constexpr std::uint64_t kMax = std::numeric_limits<std::uint64_t>::max();
 
 constexpr std::string_view kSpace = " \t\r";
 
-// The kilobyte count at the start of `value`, as bytes.
-std::optional<std::uint64_t> KilobytesAsBytes(std::string_view value) {
+// The whole number at the start of `value` (after blanks), held at the
+// largest value when it is too large.
+std::optional<std::uint64_t> LeadingCount(std::string_view value) {
   value = Trim(value, kSpace);
-  std::uint64_t kilobytes = 0;
+  std::uint64_t count = 0;
   std::size_t digits = 0;
   while (digits < value.size() && value[digits] >= '0' && value[digits] <= '9') {
     const auto digit = static_cast<std::uint64_t>(value[digits] - '0');
-    kilobytes = kilobytes > (kMax - digit) / 10 ? kMax : kilobytes * 10 + digit;
+    count = count > (kMax - digit) / 10 ? kMax : count * 10 + digit;
     ++digits;
   }
   if (digits == 0) return std::nullopt;
-  return kilobytes > kMax / 1024 ? kMax : kilobytes * 1024;
+  return count;
+}
+
+// `count` units of `unit` bytes, held at the largest value.
+std::uint64_t Bytes(std::uint64_t count, std::uint64_t unit) {
+  return unit != 0 && count > kMax / unit ? kMax : count * unit;
+}
+
+// The kilobyte count at the start of `value`, as bytes.
+std::optional<std::uint64_t> KilobytesAsBytes(std::string_view value) {
+  const auto kilobytes = LeadingCount(value);
+  if (!kilobytes) return std::nullopt;
+  return Bytes(*kilobytes, 1024);
 }
 
 // Calls `take(key, value)` for each "key: value" line.
@@ -62,6 +75,12 @@ std::optional<std::uint64_t> ParseVmSize(std::string_view statusText) {
     if (key == "VmSize") TakeFirst(size, value);
   });
   return size;
+}
+
+std::optional<std::uint64_t> ParseStatmSize(std::string_view statmText, std::uint64_t pageSize) {
+  const auto pages = LeadingCount(statmText);
+  if (!pages) return std::nullopt;
+  return Bytes(*pages, pageSize);
 }
 
 }  // namespace platform

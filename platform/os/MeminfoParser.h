@@ -25,4 +25,9 @@ MeminfoRecord ParseMeminfo(std::string_view text);
 // The "VmSize:" line of /proc/<pid>/status, in bytes; empty when missing.
 std::optional<std::uint64_t> ParseVmSize(std::string_view statusText);
 
+// The same size from /proc/<pid>/statm, whose first number counts pages of
+// `pageSize` bytes; empty when the text starts with no number. Too large a
+// size is held at the largest value.
+std::optional<std::uint64_t> ParseStatmSize(std::string_view statmText, std::uint64_t pageSize);
+
 }  // namespace platform

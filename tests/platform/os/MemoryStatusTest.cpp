@@ -8,6 +8,7 @@
 #include <limits>
 #include <string>
 
+#include "platform/os/FileContents.h"
 #include "platform/os/MeminfoParser.h"
 
 namespace platform {
@@ -59,6 +60,12 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(ProcessStatusParse, FindsTheProcessSize) {
   EXPECT_EQ(ParseVmSize("Name:\ttarnwick\nVmPeak:\t  9000 kB\nVmSize:\t    8192 kB\n"), 8192 * KiB);
   EXPECT_EQ(ParseVmSize("Name:\ttarnwick\n"), std::nullopt);
+  EXPECT_EQ(ParseStatmSize("2048 310 200 12 0 150 0\n", 4096), 2048 * 4096);
+  EXPECT_EQ(ParseStatmSize(" 7 1 1 1 0 1 0", 65536), 7 * 65536);
+  EXPECT_EQ(ParseStatmSize("99999999999999999999 1 1 1 0 1 0\n", 4096), kMax);
+  EXPECT_EQ(ParseStatmSize("4503599627370496 1\n", 4096), kMax) << "pages fit, bytes do not";
+  EXPECT_EQ(ParseStatmSize("", 4096), std::nullopt);
+  EXPECT_EQ(ParseStatmSize("size 1 1\n", 4096), std::nullopt);
 }
 
 struct ComposeCase {
@@ -137,6 +144,23 @@ TEST(GlobalMemoryStatus, ReadsThisMachine) {
   EXPECT_LE(status.dwMemoryLoad, 100u);
   EXPECT_GT(status.dwTotalVirtual, 0u);
   EXPECT_LT(status.dwAvailVirtual, status.dwTotalVirtual);  // this process is mapped
+}
+
+// The process's size comes from a text other than status; both must give
+// the same figure (read when the size stood still around the reading).
+TEST(GlobalMemoryStatus, TheProcessSizeIsStatussVmSize) {
+  const auto vmSize = [] { return ParseVmSize(ReadFileContents("/proc/self/status", 1 << 20).text); };
+  for (int attempt = 0; attempt < 10; ++attempt) {
+    const Bytes before = vmSize();
+    MEMORYSTATUS status{};
+    GlobalMemoryStatus(&status);
+    const Bytes after = vmSize();
+    ASSERT_TRUE(before.has_value());
+    if (before != after) continue;
+    EXPECT_EQ(status.dwTotalVirtual - status.dwAvailVirtual, *before);
+    return;
+  }
+  ADD_FAILURE() << "the process's size never stood still";
 }
 
 // A snapshot holds the first reading for every call while it lives; the
