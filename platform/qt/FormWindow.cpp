@@ -13,6 +13,7 @@
 #include <QPainter>
 #include <QScreen>
 #include <QShowEvent>
+#include <QThread>
 #include <QTransform>
 #include <QWindow>
 
@@ -20,6 +21,7 @@
 #include <cmath>
 #include <cstdio>
 #include <new>
+#include <utility>
 
 #include "automation/AutomationError.h"
 #include "platform/forms/CommandButton.h"
@@ -39,6 +41,9 @@ namespace {
 
 // Posted to itself by a window with changed rectangles to send.
 const QEvent::Type kPresentChanged = static_cast<QEvent::Type>(QEvent::registerEventType());
+
+// The innermost SendAtEnd alive; the user interface has one thread.
+FormWindow::SendAtEnd* currentSendAtEnd = nullptr;
 
 }  // namespace
 
@@ -274,12 +279,28 @@ bool FormWindow::event(QEvent* event) {
   }
   if (event->type() != kPresentChanged) return QWidget::event(event);
   changePosted_ = false;
+  SendChanged();
+  return true;
+}
+
+void FormWindow::SendChanged() {
   try {
     PresentChanged();
   } catch (const std::bad_alloc&) {
     std::fprintf(stderr, "%s: out of memory repainting a window\n", qPrintable(QCoreApplication::applicationName()));
   }
-  return true;
+}
+
+FormWindow::SendAtEnd::SendAtEnd() : outer_(currentSendAtEnd), loopLevel_(QThread::currentThread()->loopLevel()) {
+  currentSendAtEnd = this;
+}
+
+FormWindow::SendAtEnd::~SendAtEnd() {
+  currentSendAtEnd = outer_;
+  for (const QPointer<FormWindow>& window : windows_) {
+    if (!window || !std::exchange(window->sentAtEnd_, false)) continue;
+    window->SendChanged();
+  }
 }
 
 void FormWindow::PresentChanged() {
@@ -296,10 +317,14 @@ void FormWindow::UpdateFormRect(int x, int y, int width, int height) {
     const QRect part = QRect(x, y, width, height).intersected(FormRect());
     if (part.isEmpty() || std::find(changed_.begin(), changed_.end(), part) != changed_.end()) return;
     changed_.push_back(part);
-    if (!changePosted_) {
-      changePosted_ = true;
-      QCoreApplication::postEvent(this, new QEvent(kPresentChanged));
+    if (changePosted_ || sentAtEnd_) return;
+    if (currentSendAtEnd && currentSendAtEnd->loopLevel_ == QThread::currentThread()->loopLevel()) {
+      sentAtEnd_ = true;
+      currentSendAtEnd->windows_.emplace_back(this);
+      return;
     }
+    changePosted_ = true;
+    QCoreApplication::postEvent(this, new QEvent(kPresentChanged));
     return;
   }
   const double perPoint = FormPixelsPerPoint();

@@ -13,6 +13,7 @@
 // rendered into a picture, it paints through the toolkit.
 #include <QImage>
 #include <QPoint>
+#include <QPointer>
 #include <QRect>
 #include <QWidget>
 
@@ -38,6 +39,24 @@ class FormWindow : public QWidget, public AccessibleFormHost {
   void ApplyOnTop(bool onTop);
   // Repaints a rectangle given in the form's pixels.
   void UpdateFormRect(int x, int y, int width, int height);
+
+  // While one lives (a timer's tick), windows changed on its event loop's
+  // level send their changes when it ends instead of posting themselves an
+  // event to send them: the tick then wakes the loop once rather than twice.
+  // Changes made inside a nested loop (a modal box) are posted as ever.
+  class SendAtEnd {
+   public:
+    SendAtEnd();
+    ~SendAtEnd();
+    SendAtEnd(const SendAtEnd&) = delete;
+    SendAtEnd& operator=(const SendAtEnd&) = delete;
+
+   private:
+    friend class FormWindow;
+    SendAtEnd* outer_;
+    int loopLevel_;
+    std::vector<QPointer<FormWindow>> windows_;
+  };
 
   Form& GetForm() const { return form_; }
   Form* HostedForm() const override { return formGone_ ? nullptr : &form_; }
@@ -79,6 +98,8 @@ class FormWindow : public QWidget, public AccessibleFormHost {
   // The region's form pixels straight into the X window.
   void PresentExposed(const QRegion& region);
   void PresentChanged();
+  // The same, a failure to find memory for it reported and the window left as it was.
+  void SendChanged();
 
   Form& form_;
   CommandButton* pressed_ = nullptr;
@@ -101,6 +122,7 @@ class FormWindow : public QWidget, public AccessibleFormHost {
   // event has ended.
   std::vector<QRect> changed_;
   bool changePosted_ = false;
+  bool sentAtEnd_ = false;  // held in a SendAtEnd's list
   FormAccessible* accessible_ = nullptr;
   bool formGone_ = false;
 };

@@ -1,6 +1,7 @@
 #include "platform/qt/QtScheduler.h"
 
 #include "platform/forms/Timer.h"
+#include "platform/qt/FormWindow.h"
 
 namespace platform {
 
@@ -9,7 +10,10 @@ void QtScheduler::Start(Timer& timer, int intervalMs) {
   if (!slot) {
     slot = std::make_unique<QTimer>();
     Timer* target = &timer;
-    QObject::connect(slot.get(), &QTimer::timeout, [this, target] { Fire(*target); });
+    QObject::connect(slot.get(), &QTimer::timeout, [this, target] {
+      const FormWindow::SendAtEnd sendAtEnd;
+      Fire(*target);
+    });
   }
   slot->start(intervalMs);
 }

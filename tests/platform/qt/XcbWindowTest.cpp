@@ -5,6 +5,8 @@
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
+#include <QEventLoop>
+#include <QTimer>
 #include <QGuiApplication>
 #include <QWindow>
 #include <QtGui/qguiapplication_platform.h>
@@ -47,6 +49,9 @@ const desktop_test::XSession* Session() {
 xcb_connection_t* Connection() {
   return qGuiApp->nativeInterface<QNativeInterface::QX11Application>()->connection();
 }
+
+// Lets the server handle what it was sent, and nothing else.
+void RoundTrip() { std::free(xcb_get_input_focus_reply(Connection(), xcb_get_input_focus(Connection()), nullptr)); }
 
 // Lets the window handle what it has posted and the server what it was sent.
 void Settle() {
@@ -176,6 +181,37 @@ TEST_F(XcbWindow, SendsNoRectangleWhosePixelsItAlreadyShows) {
   window_->update();
   Settle();
   ExpectShownIsTheForm("a whole repaint after the mark");
+}
+
+// A timer's tick sends what it changed as it ends, with no turn of the event
+// loop in between; a change made in a loop run inside the tick (a modal
+// box's) is sent by that loop, not held until the tick ends.
+TEST_F(XcbWindow, ATicksChangesAreSentAsTheTickEnds) {
+  {
+    const platform::FormWindow::SendAtEnd tick;
+    Paint(3, 4, 3, 12, 9);
+    window_->UpdateFormRect(0, 0, 20, 14);
+  }
+  RoundTrip();
+  ExpectShownIsTheForm("a tick's change");
+
+  bool checked = false;
+  {
+    const platform::FormWindow::SendAtEnd tick;
+    QEventLoop modal;
+    QTimer::singleShot(0, &modal, [&] {
+      Paint(5, 4, 3, 12, 9);
+      window_->UpdateFormRect(0, 0, 20, 14);
+      QTimer::singleShot(0, &modal, [&] {
+        modal.quit();
+        RoundTrip();
+        checked = true;
+        ExpectShownIsTheForm("a change inside a loop the tick runs");
+      });
+    });
+    modal.exec();
+  }
+  EXPECT_TRUE(checked);
 }
 
 }  // namespace
