@@ -100,20 +100,47 @@ QFont MakeQFont(QtTextEngine& engine, const Font& font) {
 
 }  // namespace
 
-TextExtent QtTextEngine::Measure(const Font& font, std::string_view text) {
+struct QtTextEngine::Resolved {
+  Font font;
+  QFont qfont;
+  QFontMetrics metrics;
+  int lineHeight;
+};
+
+QtTextEngine::QtTextEngine() = default;
+QtTextEngine::~QtTextEngine() = default;
+
+const QtTextEngine::Resolved& QtTextEngine::Resolve(const Font& font) {
+  constexpr std::size_t kKept = 8;
+  const auto found =
+      std::find_if(resolved_.begin(), resolved_.end(), [&](const auto& resolved) { return resolved->font == font; });
+  if (found != resolved_.end()) {
+    // The newest last: the one used longest ago is the first to go.
+    std::rotate(found, found + 1, resolved_.end());
+    return *resolved_.back();
+  }
   EnsureGuiApplication();
-  const QFontMetrics metrics(MakeQFont(*this, font));
-  return {metrics.horizontalAdvance(OneLine(text)), LineHeight(metrics)};
+  const QFont qfont = MakeQFont(*this, font);
+  const QFontMetrics metrics(qfont);
+  auto resolved = std::make_unique<Resolved>(Resolved{font, qfont, metrics, LineHeight(metrics)});
+  if (resolved_.size() == kKept) resolved_.erase(resolved_.begin());
+  resolved_.push_back(std::move(resolved));
+  return *resolved_.back();
+}
+
+TextExtent QtTextEngine::Measure(const Font& font, std::string_view text) {
+  const Resolved& resolved = Resolve(font);
+  return {resolved.metrics.horizontalAdvance(OneLine(text)), resolved.lineHeight};
 }
 
 void QtTextEngine::Draw(Image& image, int x, int y, const Font& font, std::string_view text,
                         Colour rgb, bool transparent, Colour backgroundRgb) {
-  EnsureGuiApplication();
-  const QFont qfont = MakeQFont(*this, font);
-  const QFontMetrics metrics(qfont);
+  const Resolved& resolved = Resolve(font);
+  const QFont& qfont = resolved.qfont;
+  const QFontMetrics& metrics = resolved.metrics;
   const QString line = OneLine(text);
   const int width = metrics.horizontalAdvance(line);
-  const int height = LineHeight(metrics);
+  const int height = resolved.lineHeight;
   if (!transparent) image.FillRect(x, y, width, height, backgroundRgb);
   if (line.isEmpty()) return;
 

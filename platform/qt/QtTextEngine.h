@@ -2,7 +2,9 @@
 // The text engine on Qt's font machinery: aliased text, sizes in points at
 // 96 pixels per inch (15 twips a pixel). The header carries no Qt.
 #include <map>
+#include <memory>
 #include <string>
+#include <vector>
 
 #include "platform/raster/TextEngine.h"
 
@@ -10,6 +12,11 @@ namespace platform {
 
 class QtTextEngine : public TextEngine {
  public:
+  QtTextEngine();
+  ~QtTextEngine() override;
+  QtTextEngine(const QtTextEngine&) = delete;
+  QtTextEngine& operator=(const QtTextEngine&) = delete;
+
   TextExtent Measure(const Font& font, std::string_view text) override;
   void Draw(Image& image, int x, int y, const Font& font, std::string_view text, Colour rgb,
             bool transparent, Colour backgroundRgb) override;
@@ -21,7 +28,15 @@ class QtTextEngine : public TextEngine {
   static int PixelSizeOf(double points);
 
  private:
+  // A font as Qt resolved it, with its metrics.
+  struct Resolved;
+  const Resolved& Resolve(const Font& font);
+
   std::map<std::string, std::string> families_;
+  // The fonts measured and drawn lately, newest last: a window uses a
+  // handful, and resolving one through Qt's font machinery for every text
+  // cost more than measuring it.
+  std::vector<std::unique_ptr<Resolved>> resolved_;
 };
 
 }  // namespace platform
