@@ -11,6 +11,8 @@
 #include <cmath>
 #include <cstdint>
 #include <new>
+#include <utility>
+#include <vector>
 
 #include "platform/qt/GuiApplication.h"
 #include "platform/raster/Image.h"
@@ -100,17 +102,45 @@ QFont MakeQFont(QtTextEngine& engine, const Font& font) {
 
 }  // namespace
 
+// Every member out of line, so the library's exports do not follow the
+// compiler's inlining.
 struct QtTextEngine::Resolved {
+  Resolved(const Font& given, const QFont& made);
+  ~Resolved();
+  Resolved(const Resolved&) = delete;
+  Resolved& operator=(const Resolved&) = delete;
+  int Width(const QString& line);
+
   Font font;
   QFont qfont;
   QFontMetrics metrics;
   int lineHeight;
+  // The widths of its latest texts, newest last: a meter measures its
+  // figure before it draws it, and shaping a text is most of measuring it.
+  std::vector<std::pair<QString, int>> widths;
 };
+
+QtTextEngine::Resolved::Resolved(const Font& given, const QFont& made)
+    : font(given), qfont(made), metrics(made), lineHeight(LineHeight(metrics)) {}
+
+QtTextEngine::Resolved::~Resolved() = default;
+
+int QtTextEngine::Resolved::Width(const QString& line) {
+  constexpr std::size_t kKept = 16;
+  const auto found = std::find_if(widths.begin(), widths.end(), [&](const auto& known) { return known.first == line; });
+  if (found != widths.end()) {
+    std::rotate(found, found + 1, widths.end());
+    return widths.back().second;
+  }
+  if (widths.size() == kKept) widths.erase(widths.begin());
+  widths.emplace_back(line, metrics.horizontalAdvance(line));
+  return widths.back().second;
+}
 
 QtTextEngine::QtTextEngine() = default;
 QtTextEngine::~QtTextEngine() = default;
 
-const QtTextEngine::Resolved& QtTextEngine::Resolve(const Font& font) {
+QtTextEngine::Resolved& QtTextEngine::Resolve(const Font& font) {
   constexpr std::size_t kKept = 8;
   const auto found =
       std::find_if(resolved_.begin(), resolved_.end(), [&](const auto& resolved) { return resolved->font == font; });
@@ -120,26 +150,24 @@ const QtTextEngine::Resolved& QtTextEngine::Resolve(const Font& font) {
     return *resolved_.back();
   }
   EnsureGuiApplication();
-  const QFont qfont = MakeQFont(*this, font);
-  const QFontMetrics metrics(qfont);
-  auto resolved = std::make_unique<Resolved>(Resolved{font, qfont, metrics, LineHeight(metrics)});
+  auto resolved = std::make_unique<Resolved>(font, MakeQFont(*this, font));
   if (resolved_.size() == kKept) resolved_.erase(resolved_.begin());
   resolved_.push_back(std::move(resolved));
   return *resolved_.back();
 }
 
 TextExtent QtTextEngine::Measure(const Font& font, std::string_view text) {
-  const Resolved& resolved = Resolve(font);
-  return {resolved.metrics.horizontalAdvance(OneLine(text)), resolved.lineHeight};
+  Resolved& resolved = Resolve(font);
+  return {resolved.Width(OneLine(text)), resolved.lineHeight};
 }
 
 void QtTextEngine::Draw(Image& image, int x, int y, const Font& font, std::string_view text,
                         Colour rgb, bool transparent, Colour backgroundRgb) {
-  const Resolved& resolved = Resolve(font);
+  Resolved& resolved = Resolve(font);
   const QFont& qfont = resolved.qfont;
   const QFontMetrics& metrics = resolved.metrics;
   const QString line = OneLine(text);
-  const int width = metrics.horizontalAdvance(line);
+  const int width = resolved.Width(line);
   const int height = resolved.lineHeight;
   if (!transparent) image.FillRect(x, y, width, height, backgroundRgb);
   if (line.isEmpty()) return;

@@ -30,7 +30,7 @@ class QtTextEngine : public TextEngine {
  private:
   // A font as Qt resolved it, with its metrics.
   struct Resolved;
-  const Resolved& Resolve(const Font& font);
+  Resolved& Resolve(const Font& font);
 
   std::map<std::string, std::string> families_;
   // The fonts measured and drawn lately, newest last: a window uses a
