@@ -51,11 +51,14 @@ class TrimAfterFirstPaint : public QObject {
   // A window paints inside its expose event. The trim waits a second more,
   // past the repaints and the first tick that follow at once (trimmed at
   // once, half the pages came straight back), and rides on that tick's
-  // wake-up where it can.
+  // wake-up where it can. The first refreshes free more of what start-up
+  // left, so once they have run (ten seconds: three memory refreshes) the
+  // heap is trimmed again.
   bool eventFilter(QObject* watched, QEvent* event) override {
     if (event->type() == QEvent::Expose && watched->isWindowType() && static_cast<QWindow*>(watched)->isExposed()) {
       QCoreApplication::instance()->removeEventFilter(this);
-      QTimer::singleShot(1000, Qt::CoarseTimer, this, [this] {
+      QTimer::singleShot(1000, Qt::CoarseTimer, this, [] { malloc_trim(0); });
+      QTimer::singleShot(10000, Qt::CoarseTimer, this, [this] {
         malloc_trim(0);
         deleteLater();
       });
