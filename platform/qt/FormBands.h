@@ -6,7 +6,9 @@
 // A rectangle repainted because its content may have changed is compared
 // with what was last sent into it: one whose pixels are the same is not sent
 // again, so a refresh that redraws read-outs with the figures they already
-// show costs the X server, and this program's wake-ups, nothing.
+// show costs the X server, and this program's wake-ups, nothing. Of one that
+// changed only the columns that changed are sent (in groups of
+// kColumnGroup): a clock's tick changes a digit and its colons.
 #include <QRect>
 
 #include <cstdint>
@@ -34,11 +36,17 @@ class FormBands {
 
   // Bytes of device pixels a band carries at most.
   static constexpr int kBandBytes = 64 * 1024;
-  // A digest of the pixels, every bit of every pixel reaching every bit of it.
+  // Columns compared together with what was sent; changed groups closer
+  // than one unchanged group are sent as one band.
+  static constexpr int kColumnGroup = 8;
+  // A digest of the pixels, every bit of every pixel reaching every bit of it
+  // (that of what Present compares).
   static std::uint64_t Digest(const Image& image);
 
  private:
   void SendBand(const Image& composed, int scale, int deviceX, int deviceY, const Sink& sink);
+  // Columns first .. first + count - 1 of the composed pixels, sent to (deviceX, deviceY).
+  void SendColumns(const Image& composed, int first, int count, int scale, int deviceX, int deviceY, const Sink& sink);
   void LetGoOfLargeBuffers();
   // Notes the pixels now shown in `part`; false when they were shown already.
   bool Record(const QRect& part, std::uint64_t digest);
@@ -46,6 +54,8 @@ class FormBands {
   struct Sent {
     QRect part;
     std::uint64_t digest;
+    // A digest of each group of columns, for a part sent whole in one band.
+    std::vector<std::uint64_t> columns;
   };
 
   Image composed_;

@@ -27,9 +27,9 @@ class Bands : public testing::Test {
  protected:
   Bands() {
     form_->SetClientSizeTwips(300 * 15.0, 200 * 15.0);
-    auto box = form_->Add<platform::PictureBox>("picPattern");
-    box->SetBoundsTwips(10 * 15.0, 10 * 15.0, 200 * 15.0, 150 * 15.0);
-    platform::Image& inside = box->PersistentImage();
+    box_ = form_->Add<platform::PictureBox>("picPattern");
+    box_->SetBoundsTwips(10 * 15.0, 10 * 15.0, 200 * 15.0, 150 * 15.0);
+    platform::Image& inside = box_->PersistentImage();
     for (int y = 0; y < inside.Height(); ++y)
       for (int x = 0; x < inside.Width(); ++x)
         inside.SetPixel(x, y, platform::Rgb(static_cast<std::uint8_t>(x), static_cast<std::uint8_t>(y), 7));
@@ -43,7 +43,14 @@ class Bands : public testing::Test {
     return sent;
   }
 
+  // Sets a pixel of the box's inside by its place on the form.
+  void Repaint(int formX, int formY, platform::Colour colour) {
+    const int inside = 10 + box_->BorderPixels();
+    box_->PersistentImage().SetPixel(formX - inside, formY - inside, colour);
+  }
+
   std::shared_ptr<platform::Form> form_ = std::make_shared<platform::Form>("frmBands");
+  std::shared_ptr<platform::PictureBox> box_;
   FormBands bands_;
 };
 
@@ -78,6 +85,42 @@ TEST_F(Bands, AChangedRectangleIsSentAndAnUnchangedOneIsNot) {
   EXPECT_EQ(Present(readout, 1, FormBands::Content::Exposed).size(), 1u) << "an exposed part is always sent";
   bands_.Forget();
   EXPECT_EQ(Present(readout, 1, FormBands::Content::MayHaveChanged).size(), 1u) << "sent after Forget";
+}
+
+// Of a rectangle that changed only the groups of columns that changed are
+// sent, with their new pixels: a clock's colon and its last digit, two
+// bands. Groups one unchanged group apart go as one band.
+TEST_F(Bands, OfAChangedRectangleOnlyTheChangedColumnsAreSent) {
+  const QRect readout(20, 30, 113, 21);
+  for (const int scale : {1, 2}) {
+    SCOPED_TRACE("scale " + std::to_string(scale));
+    bands_.Forget();
+    Present(readout, scale, FormBands::Content::MayHaveChanged);
+    // Form columns 41 and 43 (group 2 of the part), 79 to 88 (groups 7 and 8).
+    const auto mark = static_cast<std::uint8_t>(scale);
+    for (const int x : {41, 43, 79, 84, 88}) Repaint(x, 35, platform::Rgb(1, 2, mark));
+    const platform::Image picture = platform::ComposeForm(*form_);
+    const std::vector<Band> sent = Present(readout, scale, FormBands::Content::MayHaveChanged);
+    ASSERT_EQ(sent.size(), 2u);
+    EXPECT_EQ(sent[0].device, QRect(36 * scale, 30 * scale, 8 * scale, 21 * scale));
+    EXPECT_EQ(sent[1].device, QRect(76 * scale, 30 * scale, 16 * scale, 21 * scale));
+    for (const Band& band : sent) {
+      for (int y = 0; y < band.device.height(); ++y) {
+        for (int x = 0; x < band.device.width(); ++x) {
+          const int formX = (band.device.x() + x) / scale, formY = (band.device.y() + y) / scale;
+          ASSERT_EQ(band.pixels[y * band.device.width() + x] & 0xFFFFFF,
+                    platform::ToQRgb(picture.Pixel(formX, formY)) & 0xFFFFFF)
+              << "device pixel " << band.device.x() + x << "," << band.device.y() + y;
+        }
+      }
+    }
+    // Changes one group apart: groups 7 to 9 as one band.
+    Repaint(76, 40, platform::Rgb(4, 5, mark));
+    Repaint(92, 40, platform::Rgb(4, 5, mark));
+    const std::vector<Band> merged = Present(readout, scale, FormBands::Content::MayHaveChanged);
+    ASSERT_EQ(merged.size(), 1u);
+    EXPECT_EQ(merged[0].device, QRect(76 * scale, 30 * scale, 24 * scale, 21 * scale));
+  }
 }
 
 // Every single pixel changed, wherever it lies (vector lanes, the tail, the
