@@ -121,6 +121,18 @@ void BM_ComposeWindow(benchmark::State& state) {
 }
 BENCHMARK(BM_ComposeWindow);
 
+// The same once the captions' rows are packed, as the window packs them a few
+// showings after it first shows; the meters, redrawn at every memory
+// refresh, are not.
+void BM_ComposeWindowPacked(benchmark::State& state) {
+  FullWindow window;
+  window.main->PersistentImage().Pack(0);
+  window.main->nTicks = 2;
+  window.main->RunTicks(1);
+  for (auto _ : state) benchmark::DoNotOptimize(platform::ComposeForm(*window.main));
+}
+BENCHMARK(BM_ComposeWindowPacked);
+
 void ToolkitClockPaint(benchmark::State& state, QLCDNumber::SegmentStyle style) {
   platform::EnsureGuiApplication();
   QLCDNumber clock(8);

@@ -16,6 +16,7 @@
 #include <QThread>
 #include <QTransform>
 #include <QWindow>
+#include <malloc.h>
 
 #include <algorithm>
 #include <cmath>
@@ -41,6 +42,10 @@ namespace {
 
 // Posted to itself by a window with changed rectangles to send.
 const QEvent::Type kPresentChanged = static_cast<QEvent::Type>(QEvent::registerEventType());
+
+// Rows of the form's image that no drawing reached over this many showings
+// are packed: captions drawn once, not a meter redrawn every few seconds.
+constexpr int kShowingsBeforePacking = 6;
 
 // The innermost SendAtEnd alive; the user interface has one thread.
 FormWindow::SendAtEnd* currentSendAtEnd = nullptr;
@@ -310,6 +315,9 @@ void FormWindow::PresentChanged() {
   const int scale = WholeScale(devicePixelRatioF());
   for (const QRect& part : changed) presenter_->Present(form_, part, scale, FormBands::Content::MayHaveChanged);
   presenter_->Flush();
+  // What packing lets go lies among what stays: the heap's free pages go
+  // back to the system.
+  if (form_.PersistentImage().Pack(kShowingsBeforePacking)) malloc_trim(0);
 }
 
 void FormWindow::UpdateFormRect(int x, int y, int width, int height) {

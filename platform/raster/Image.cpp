@@ -46,6 +46,32 @@ PixelFill PickPixelFill() {
   return &FillPixels;
 }
 
+// Pixels [from, from + count) of a run packed at kBits a pixel: a whole
+// word's pixels at a time between the partly read words at the ends.
+template <int kBits>
+void UnpackedAt(const std::uint32_t* palette, const std::uint32_t* words, int from, int count, std::uint32_t* to) {
+  constexpr unsigned kPerWord = 32 / kBits;
+  constexpr std::uint32_t kMask = (1u << kBits) - 1;
+  auto at = static_cast<unsigned>(from);
+  const unsigned end = at + static_cast<unsigned>(count);
+  const auto one = [&] {
+    *to++ = palette[(words[at / kPerWord] >> (at % kPerWord * kBits)) & kMask];
+    ++at;
+  };
+  while (at < end && at % kPerWord != 0) one();
+  for (; end - at >= kPerWord; at += kPerWord) {
+    std::uint32_t word = words[at / kPerWord];
+    for (unsigned k = 0; k < kPerWord; ++k, word >>= kBits) *to++ = palette[word & kMask];
+  }
+  while (at < end) one();
+}
+
+// The most colours a packed run keeps; a row with more stays as it is.
+constexpr int kPackedColours = 16;
+// Marks a row whose packing was tried and did not pay, so that it is not
+// tried again before its next write.
+constexpr std::uint8_t kNotPacked = 255;
+
 }  // namespace
 
 // Held runs grow in steps of this many columns, so a caption drawn glyph by
@@ -86,7 +112,18 @@ Image::Image(const Image& other, Storage storage) {
   std::copy_n(other.ground_.get(), columns, ground_.get());
   for (int y = 0; y < height_; ++y) {
     const Run& run = other.runs_[static_cast<std::size_t>(y)];
-    if (run.count > 0) std::copy_n(run.pixels.get(), run.count, Write(y, run.first, run.count));
+    if (run.count == 0) continue;
+    if (run.colours == 0) {
+      std::copy_n(run.pixels.get(), run.count, Write(y, run.first, run.count));
+      continue;
+    }
+    Run& copy = runs_[static_cast<std::size_t>(y)];
+    const std::size_t words = StoredWords(run);
+    copy.pixels = std::make_unique_for_overwrite<std::uint32_t[]>(words);
+    std::copy_n(run.pixels.get(), words, copy.pixels.get());
+    copy.first = run.first;
+    copy.count = run.count;
+    copy.colours = run.colours;
   }
 }
 
@@ -150,17 +187,114 @@ const std::uint32_t* Image::ReadSparse(int y, int x, int count, std::uint32_t* s
   const Run& run = runs_[static_cast<std::size_t>(y)];
   const int end = x + count, runEnd = run.first + run.count;
   if (run.count == 0 || end <= run.first || x >= runEnd) return ground_.get() + x;
-  if (x >= run.first && end <= runEnd) return run.pixels.get() + (x - run.first);
-  // Partly held: the ground around the held part.
+  if (run.colours == 0 && x >= run.first && end <= runEnd) return run.pixels.get() + (x - run.first);
+  // Partly held, or packed: the ground around the held part.
   const int heldFrom = std::max(x, run.first), heldTo = std::min(end, runEnd);
   std::copy(ground_.get() + x, ground_.get() + heldFrom, scratch);
-  std::copy_n(run.pixels.get() + (heldFrom - run.first), heldTo - heldFrom, scratch + (heldFrom - x));
+  if (run.colours == 0)
+    std::copy_n(run.pixels.get() + (heldFrom - run.first), heldTo - heldFrom, scratch + (heldFrom - x));
+  else
+    Unpacked(run, heldFrom - run.first, heldTo - heldFrom, scratch + (heldFrom - x));
   std::copy(ground_.get() + heldTo, ground_.get() + end, scratch + (heldTo - x));
   return scratch;
 }
 
+std::size_t Image::StoredWords(const Run& run) {
+  const auto count = static_cast<std::size_t>(run.count);
+  if (run.colours == 0) return count;
+  return run.colours + (count * static_cast<std::size_t>(IndexBits(run)) + 31) / 32;
+}
+
+void Image::Unpacked(const Run& run, int from, int count, std::uint32_t* to) {
+  const std::uint32_t* palette = run.pixels.get();
+  const std::uint32_t* words = palette + run.colours;
+  switch (IndexBits(run)) {
+    case 1: UnpackedAt<1>(palette, words, from, count, to); break;
+    case 2: UnpackedAt<2>(palette, words, from, count, to); break;
+    default: UnpackedAt<4>(palette, words, from, count, to); break;
+  }
+}
+
+void Image::Unpack(Run& run) {
+  auto pixels = std::make_unique_for_overwrite<std::uint32_t[]>(static_cast<std::size_t>(run.count));
+  Unpacked(run, 0, run.count, pixels.get());
+  run.pixels = std::move(pixels);
+  run.colours = 0;
+}
+
+void Image::PackRow(Run& run) const {
+  const std::uint32_t* pixels = run.pixels.get();
+  int from = 0, to = run.count;
+  while (from < to && pixels[from] == groundColour_) ++from;
+  while (to > from && pixels[to - 1] == groundColour_) --to;
+  if (from == to) {
+    run = Run();
+    return;
+  }
+  std::uint32_t palette[kPackedColours];
+  int colours = 0;
+  // The colours it uses; neighbours mostly share one, so only a change is looked up.
+  std::uint32_t last = ~pixels[from];
+  int lastIndex = 0;
+  for (int x = from; x < to; ++x) {
+    if (pixels[x] == last) continue;
+    last = pixels[x];
+    lastIndex = 0;
+    while (lastIndex < colours && palette[lastIndex] != last) ++lastIndex;
+    if (lastIndex == colours) {
+      if (colours == kPackedColours) {
+        run.idle = kNotPacked;
+        return;
+      }
+      palette[colours++] = last;
+    }
+  }
+  Run packed;
+  packed.first = run.first + from;
+  packed.count = to - from;
+  packed.colours = static_cast<std::uint8_t>(colours);
+  const std::size_t words = StoredWords(packed);
+  if (words >= static_cast<std::size_t>(run.count)) {  // a short run of many colours
+    run.idle = kNotPacked;
+    return;
+  }
+  packed.pixels = std::make_unique<std::uint32_t[]>(words);
+  std::copy_n(palette, colours, packed.pixels.get());
+  std::uint32_t* indices = packed.pixels.get() + colours;
+  const int bits = IndexBits(packed), perWord = 32 / bits;
+  last = ~pixels[from];
+  for (int x = from; x < to; ++x) {
+    if (pixels[x] != last) {
+      last = pixels[x];
+      lastIndex = 0;
+      while (palette[lastIndex] != last) ++lastIndex;
+    }
+    const int at = x - from;
+    indices[at / perWord] |= static_cast<std::uint32_t>(lastIndex) << (at % perWord * bits);
+  }
+  run = std::move(packed);
+}
+
+bool Image::Pack(int idleCalls) {
+  if (!sparse_) return false;
+  bool packed = false;
+  idleCalls = std::clamp(idleCalls, 0, kNotPacked - 1);
+  for (Run& run : runs_) {
+    if (run.count == 0 || run.colours != 0 || run.idle == kNotPacked) continue;
+    if (run.idle < idleCalls) {
+      ++run.idle;
+      continue;
+    }
+    PackRow(run);
+    packed = packed || run.colours != 0 || run.count == 0;
+  }
+  return packed;
+}
+
 std::uint32_t* Image::WriteSparse(int y, int x, int count) {
   Run& run = runs_[static_cast<std::size_t>(y)];
+  run.idle = 0;
+  if (run.colours != 0) Unpack(run);
   const int end = x + count;
   if (run.count > 0 && x >= run.first && end <= run.first + run.count) return run.pixels.get() + (x - run.first);
   // Grow the run to hold [x, end), in whole steps, with the ground in what is new.
@@ -186,8 +320,11 @@ Colour Image::Pixel(int x, int y) const {
   if (!Contains(x, y)) return 0;
   if (!sparse_) return block_[Offset(y) + static_cast<std::size_t>(x)];
   const Run& run = runs_[static_cast<std::size_t>(y)];
-  return x >= run.first && x < run.first + run.count ? run.pixels[static_cast<std::size_t>(x - run.first)]
-                                                      : groundColour_;
+  if (x < run.first || x >= run.first + run.count) return groundColour_;
+  if (run.colours == 0) return run.pixels[static_cast<std::size_t>(x - run.first)];
+  Colour pixel = 0;
+  Unpacked(run, x - run.first, 1, &pixel);
+  return pixel;
 }
 
 void Image::SetPixel(int x, int y, Colour rgb) {
@@ -204,8 +341,15 @@ void Image::Fill(Colour rgb) {
   }
   if (value != groundColour_) fill(ground_.get(), static_cast<std::size_t>(width_), value);
   groundColour_ = value;
-  for (Run& run : runs_)
-    if (run.count > 0) fill(run.pixels.get(), static_cast<std::size_t>(run.count), value);
+  for (Run& run : runs_) {
+    if (run.count == 0) continue;
+    // A packed row is one drawn long ago: it goes, where a row drawn often
+    // keeps its room for the next drawing.
+    if (run.colours != 0)
+      run = Run();
+    else
+      fill(run.pixels.get(), static_cast<std::size_t>(run.count), value);
+  }
 }
 
 void Image::FillRect(int x, int y, int width, int height, Colour rgb) {

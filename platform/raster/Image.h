@@ -11,6 +11,11 @@
 // background and a few captions, and a hidden form's is never drawn at all,
 // so theirs are sparse. Both kinds read, write and compare alike through
 // Read and Write; Row and Pixels are for dense images only.
+//
+// A sparse row that nothing has written into for a while (a caption drawn
+// once at load) can be packed: its run as indices into the few colours it
+// uses, a quarter to a thirty-second of the bytes. It is read back through
+// Read's scratch, and unpacked again by the next write into it.
 #include <cstdint>
 #include <memory>
 #include <vector>
@@ -75,8 +80,15 @@ class Image {
   const std::uint32_t* Pixels() const { return sparse_ ? nullptr : block_.get(); }
 
   // The pixels the image keeps storage for: all of a dense one's, the held
-  // runs of a sparse one (its ground row aside).
+  // runs of a sparse one (its ground row aside), packed or not.
   std::int64_t HeldPixels() const;
+
+  // Sparse only (a dense image ignores it): packs the rows that no write has
+  // reached over the last `idleCalls` calls (0: every row now), and drops
+  // the ends of their runs that are the ground colour. A row drawn often
+  // stays as it is, so its drawing neither unpacks nor allocates. Answers
+  // whether any row was packed or let go.
+  bool Pack(int idleCalls);
 
   // Same size and the same pixels, whatever the kind.
   bool operator==(const Image& other) const;
@@ -84,11 +96,22 @@ class Image {
  private:
   // The columns [first, first + count) of a sparse row that hold pixels of
   // their own; the rest of the row is the ground colour.
+  // A packed run keeps, in `pixels`, its `colours` colours and then the
+  // pixels' indices into them, 32 / IndexBits() to a word, the first in the
+  // lowest bits.
   struct Run {
     std::unique_ptr<std::uint32_t[]> pixels;
     int first = 0;
     int count = 0;
+    std::uint8_t colours = 0;  // 0 while the run holds its pixels as they are
+    std::uint8_t idle = 0;     // Pack calls since the last write; 255: packing did not pay
   };
+  static int IndexBits(const Run& run) { return run.colours <= 2 ? 1 : run.colours <= 4 ? 2 : 4; }
+  static std::size_t StoredWords(const Run& run);
+  static void Unpack(Run& run);
+  void PackRow(Run& run) const;
+  // Pixels [from, from + count) of a packed run (relative to its first) into `to`.
+  static void Unpacked(const Run& run, int from, int count, std::uint32_t* to);
 
   std::size_t Offset(int y) const { return static_cast<std::size_t>(y) * static_cast<std::size_t>(width_); }
   void Allocate(int width, int height, Storage storage);

@@ -99,7 +99,7 @@ void Copy(fuzz::FuzzInput& input, Pair& to, Pair& from, bool stretch) {
 }
 
 void Step(fuzz::FuzzInput& input, Pair& pair, Pair& other) {
-  switch (input.Range(0, 11)) {
+  switch (input.Range(0, 12)) {
     case 0: {
       const int x = Coordinate(input), y = Coordinate(input);
       const Colour c = AnyColour(input);
@@ -205,6 +205,11 @@ void Step(fuzz::FuzzInput& input, Pair& pair, Pair& other) {
       for (int x = from; x < pair.dense.Width(); ++x) s[x] = d[x] = c;
       break;
     }
+    case 11:
+      // Rows nothing wrote into lately packed: a dense image has none.
+      pair.sparse.Pack(static_cast<int>(input.Range(0, 2)));
+      pair.dense.Pack(0);
+      break;
     default: CheckChangeIsSeen(input, pair); break;
   }
 }

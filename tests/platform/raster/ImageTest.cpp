@@ -74,14 +74,26 @@ TEST(SparseImage, AnswersEveryOperationAsADenseImage) {
       {"stretch a cell in", [&](Image&, HDC dc) {
          StretchBlt(dc, 1, 1, 37, 11, numberedDc.Handle(), 2, 3, 9, 17, kSrcCopy);
        }},
+      {"pack every row", [](Image& i, HDC) { i.Pack(0); }},
       {"stretch within the image", [](Image&, HDC dc) { StretchBlt(dc, 0, 0, 20, 15, dc, 10, 5, 30, 25, kSrcCopy); }},
       {"stretch with clipping and a raster operation", [&](Image&, HDC dc) {
          StretchBlt(dc, -4, 25, 20, 12, numberedDc.Handle(), 0, 0, 25, 20, kSrcInvert);
        }},
       {"fill over written rows in the ground colour", [](Image& i, HDC) { i.FillRect(6, 0, 9, 30, kGround); }},
-      {"fill the whole image", [](Image& i, HDC) { i.Fill(0x00010203); }},
+      {"pack again", [](Image& i, HDC) { i.Pack(0); }},
+      {"copy packed rows out and back", [&](Image&, HDC dc) {
+         BitBlt(otherDc.Handle(), 0, 0, 40, 30, dc, 0, 0, kSrcCopy);
+         BitBlt(dc, 3, 3, 30, 20, dc, 0, 0, kSrcCopy);
+       }},
+      {"pack, then fill the whole image", [](Image& i, HDC) {
+         i.Pack(0);
+         i.Fill(0x00010203);
+       }},
       {"draw after the fill", [](Image& i, HDC) { i.FillRect(10, 10, 3, 3, 0x00FFFFFF); }},
-      {"grow", [](Image& i, HDC) { i.Resize(50, 36, 0x00ABCDEF); }},
+      {"pack, then grow", [](Image& i, HDC) {
+         i.Pack(0);
+         i.Resize(50, 36, 0x00ABCDEF);
+       }},
       {"shrink", [](Image& i, HDC) { i.Resize(33, 28, 0); }},
       {"change only the ground", [](Image& i, HDC) { i.Fill(0x00010203); }},
   };
@@ -114,6 +126,35 @@ TEST(SparseImage, HoldsPixelsOnlyWhereSomethingWasWritten) {
   EXPECT_EQ(image.Pixel(3, 7), 0x00FFFFFFu);
   EXPECT_EQ(image.Pixel(50, 40), 0x00FFFFFFu);
   EXPECT_EQ(Image(100, 50, kGround).HeldPixels(), 100 * 50);
+}
+
+// A caption's rows: a few colours on the ground, the ends of the runs ground.
+TEST(SparseImage, PacksOnlyRowsNoWriteReachedAndKeepsTheirPixels) {
+  Image sparse(200, 6, kGround, Image::Storage::Sparse);
+  Image dense(200, 6, kGround);
+  for (Image* image : {&sparse, &dense}) {
+    for (int x = 20; x < 150; ++x) image->SetPixel(x, 0, x % 7 < 3 ? 0x00800000 : kGround);
+    for (int x = 20; x < 150; x += 2) image->SetPixel(x, 1, x % 5 == 0 ? 0x00FFFFFF : 0x00404040);
+    for (int x = 0; x < 40; ++x) image->SetPixel(x + 100, 2, static_cast<Colour>(x));  // more colours than packing keeps
+    image->SetPixel(60, 3, 0);
+    image->SetPixel(60, 3, kGround);  // back to the ground: nothing to keep
+  }
+  const std::int64_t held = sparse.HeldPixels();
+  EXPECT_FALSE(sparse.Pack(2));
+  EXPECT_FALSE(sparse.Pack(2));
+  EXPECT_TRUE(sparse.Pack(2)) << "rows no write reached over two calls";
+  ExpectSamePixels(dense, sparse, "packed");
+  EXPECT_LT(sparse.HeldPixels(), held) << "the ground at a run's ends is let go";
+  const Image copy = sparse;
+  ExpectSamePixels(dense, copy, "a copy of packed rows");
+
+  for (Image* image : {&sparse, &dense}) image->SetPixel(21, 0, 0x000000FF);
+  ExpectSamePixels(dense, sparse, "written after packing");
+  EXPECT_FALSE(sparse.Pack(2)) << "a row just written waits as long again";
+  EXPECT_FALSE(sparse.Pack(2));
+  EXPECT_TRUE(sparse.Pack(2));
+  ExpectSamePixels(dense, sparse, "packed again");
+  EXPECT_FALSE(dense.Pack(0)) << "a dense image keeps its block";
 }
 
 TEST(SparseImage, CopiesKeepTheirKindUnlessAskedAndMovedFromImagesAreEmpty) {
