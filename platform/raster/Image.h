@@ -69,7 +69,13 @@ class Image {
   // The same to write (count > 0). A sparse row grows to hold them, which makes earlier
   // pointers into that row invalid.
   std::uint32_t* Write(int y, int x, int count) {
-    if (!sparse_) return block_.get() + Offset(y) + x;
+    if (!sparse_) [[likely]] return block_.get() + Offset(y) + x;
+    // Into a row's held run as it is: the raster loops' usual case, a pixel at a time.
+    Run& run = runs_[static_cast<std::size_t>(y)];
+    if (run.colours == 0 && x >= run.first && x + count <= run.first + run.count && run.count > 0) {
+      run.idle = 0;
+      return run.pixels.get() + (x - run.first);
+    }
     return WriteSparse(y, x, count);
   }
   std::uint32_t* WritableRow(int y) { return Write(y, 0, width_); }
