@@ -6,14 +6,22 @@
 #include <QCoreApplication>
 #include <QGuiApplication>
 #include <QInputDevice>
+#include <QLibraryInfo>
 #include <QString>
+#include <dlfcn.h>
 #include <fontconfig/fontconfig.h>
+#include <langinfo.h>
 #include <pthread.h>
+#include <strings.h>
 #include <sys/mman.h>
 
+#include <clocale>
 #include <csignal>
 #include <cstdio>
+#include <optional>
+#include <semaphore>
 #include <string>
+#include <utility>
 
 #include "platform/qt/DisplayLoss.h"
 #include "platform/qt/LayerShell.h"
@@ -63,15 +71,24 @@ void ChoosePlatform() {
   }
 }
 
-// Loading fontconfig's configuration (parsing its XML files) is the longest
-// single step before the first text is measured. It runs on a thread of its
-// own while the toolkit starts (plug-ins, the display connection), and is
-// waited for before anything can need a font. The thread takes no signals,
-// and its stack is given back when it ends: a cached thread stack would keep
-// its pages for the life of the process.
-class FontConfigLoad {
+// Steps of the toolkit's start-up that run on a thread of their own while
+// the toolkit starts (its plug-in look-up, the display connection), each
+// waited for by the first use that needs it: on X11, Xlib's locale tables
+// and the platform plug-in with the libraries it links (the toolkit's own
+// load of the same file then finds it loaded); everywhere, fontconfig's
+// configuration (parsing its XML files, the longest single step before the
+// first text is measured). The thread takes no signals, and its stack is
+// given back when it ends: a cached thread stack would keep its pages for
+// the life of the process.
+class StartUpLoad {
  public:
-  FontConfigLoad() {
+  explicit StartUpLoad(std::string platformPlugin) : platformPlugin_(std::move(platformPlugin)) {
+    if (!platformPlugin_.empty()) {
+      // The locale the toolkit sets as it starts, set now for Xlib's tables.
+      setlocale(LC_ALL, "");
+      const char* characters = nl_langinfo(CODESET);
+      warmLocale_ = strcasecmp(characters, "UTF-8") == 0 || strcasecmp(characters, "utf8") == 0;
+    }
     stack_ = mmap(nullptr, kStackBytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS | MAP_STACK, -1, 0);
     if (stack_ == MAP_FAILED) {
       stack_ = nullptr;
@@ -83,30 +100,95 @@ class FontConfigLoad {
     sigset_t all, previous;
     sigfillset(&all);
     pthread_sigmask(SIG_SETMASK, &all, &previous);
-    started_ = pthread_create(&thread_, &attributes, &Load, nullptr) == 0;
+    started_ = pthread_create(&thread_, &attributes, &Load, this) == 0;
     pthread_sigmask(SIG_SETMASK, &previous, nullptr);
     pthread_attr_destroy(&attributes);
   }
-  // Without the thread, Qt loads the configuration itself when it first needs it.
-  ~FontConfigLoad() {
+  // Without the thread, the toolkit loads all of it itself when it first
+  // needs it. A program that ends before it asked for the fonts (no display)
+  // has them not loaded at all.
+  ~StartUpLoad() {
+    if (!fontsAsked_) fontsGo_.release();
     if (started_) pthread_join(thread_, nullptr);
     if (stack_ != nullptr) munmap(stack_, kStackBytes);
   }
-  FontConfigLoad(const FontConfigLoad&) = delete;
-  FontConfigLoad& operator=(const FontConfigLoad&) = delete;
+  StartUpLoad(const StartUpLoad&) = delete;
+  StartUpLoad& operator=(const StartUpLoad&) = delete;
+
+  // Once the display is known to open: the fonts are going to be needed.
+  void LoadFonts() {
+    if (std::exchange(fontsAsked_, true)) return;
+    fontsWanted_ = true;
+    fontsGo_.release();
+  }
+  // Before the toolkit starts: the locale is then in use by no other thread.
+  void WaitForLocale() {
+    if (started_ && !std::exchange(localeWaited_, true)) localeMade_.acquire();
+  }
 
  private:
   static constexpr size_t kStackBytes = 512 * 1024;
-  static void* Load(void*) {
-    FcInit();
+  static void* Load(void* self) {
+    auto& load = *static_cast<StartUpLoad*>(self);
+    const std::string& plugin = load.platformPlugin_;
+    // Xlib (loaded with the toolkit) reads its locale's tables the first time
+    // the X11 plug-in sets a window's title, as it connects; read here, the
+    // toolkit finds them read. Only while the locale is the one the toolkit
+    // keeps (it makes a locale of another character set UTF-8).
+    if (!plugin.empty() && load.warmLocale_) {
+      if (auto* supportsLocale = reinterpret_cast<int (*)()>(dlsym(RTLD_DEFAULT, "XSupportsLocale"))) supportsLocale();
+    }
+    load.localeMade_.release();
+    // As the toolkit loads its plug-ins (never unloaded); a failure is the
+    // toolkit's to report when it tries.
+    if (!plugin.empty()) {
+      dlopen(plugin.c_str(), RTLD_LAZY | RTLD_LOCAL | RTLD_NODELETE);
+      // The plug-in's cursors come from the X cursor library, which it loads
+      // itself by this name as it connects.
+      dlopen("libXcursor.so.1", RTLD_LAZY | RTLD_LOCAL);
+    }
+    load.fontsGo_.acquire();
+    if (load.fontsWanted_) FcInit();
     return nullptr;
   }
+  std::string platformPlugin_;
+  bool warmLocale_ = false;
+  std::binary_semaphore localeMade_{0};
+  bool localeWaited_ = false;
+  std::binary_semaphore fontsGo_{0};
+  bool fontsAsked_ = false;
+  bool fontsWanted_ = false;
   void* stack_ = nullptr;
   pthread_t thread_{};
   bool started_ = false;
 };
 
+// The file of the platform plug-in the toolkit is going to load, where that
+// is already certain: X11's, from the toolkit's own plug-in folder. Empty
+// where the platform is still to be chosen, or where the environment points
+// the toolkit at other plug-in folders.
+std::string PlatformPluginToLoad() {
+  if (!qEnvironmentVariableIsEmpty("QT_PLUGIN_PATH") || !qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM_PLUGIN_PATH")) return {};
+  const QByteArray chosen = qgetenv("QT_QPA_PLATFORM");
+  const bool x11 = chosen.isEmpty() ? !qEnvironmentVariableIsEmpty("DISPLAY") && qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY")
+                                    : chosen == "xcb" || chosen.startsWith("xcb:") || chosen.startsWith("xcb;");
+  if (!x11) return {};
+  return (QLibraryInfo::path(QLibraryInfo::PluginsPath) + QStringLiteral("/platforms/libqxcb.so")).toStdString();
+}
+
+// The load under way, waited for once the application object exists (or at
+// exit, when the program ends before that).
+std::optional<StartUpLoad>& PendingLoad() {
+  static std::optional<StartUpLoad> load;
+  return load;
+}
+
 }  // namespace
+
+void StartToolkitLoad() {
+  if (QCoreApplication::instance() != nullptr || PendingLoad()) return;
+  PendingLoad().emplace(PlatformPluginToLoad());
+}
 
 // Unknown desktop names are taken as not GTK's: Qt looks for a theme plug-in
 // of that name, and there is none for them.
@@ -169,8 +251,13 @@ void EnsureGuiApplication() {
   // switches accessibility on) it would be gone by then, and the exit would crash.
   QAccessible::removeActivationObserver(nullptr);
   {
-    const FontConfigLoad fonts;
+    StartToolkitLoad();
+    if (PendingLoad()) {
+      PendingLoad()->LoadFonts();
+      PendingLoad()->WaitForLocale();
+    }
     static QApplication application(argc, argv);
+    PendingLoad().reset();
   }
   displayName = DisplayName();
   if (identity.keepsPlace && !WindowsCanBePlaced() && LayerShell::Instance() == nullptr) {

@@ -26,6 +26,14 @@ void SetProgramIdentity(const ProgramIdentity& identity);
 // (XWayland), where windows can be placed and kept on top.
 void EnsureGuiApplication();
 
+// Before the application object exists: where the platform is already
+// certain to be X11, its plug-in and Xlib's locale tables start loading on a
+// thread of its own; fontconfig's configuration follows there once
+// EnsureGuiApplication asks for it, which waits for all of it after the
+// toolkit has started (and starts the load itself when this was not called).
+// Called before the display is probed, the load overlaps the probe's wait.
+void StartToolkitLoad();
+
 // Before the application object exists: its event loop is to be Qt's own
 // rather than glib's, which does less on each wake-up. Where the desktop's
 // platform theme may be GTK's, whose native colour and font dialogs run on
