@@ -176,6 +176,21 @@ std::string PlatformPluginToLoad() {
   return (QLibraryInfo::path(QLibraryInfo::PluginsPath) + QStringLiteral("/platforms/libqxcb.so")).toStdString();
 }
 
+// What the toolkit is told through the environment, set before any other
+// thread runs: one that reads the environment while it changes may read freed
+// memory.
+void SetToolkitEnvironment() {
+  // On X11 the toolkit's windows (the widgets, dialogs and message boxes; form
+  // windows send their pixels themselves) go through shared memory by default,
+  // and every repaint of a region the server may still be reading first waits
+  // for a round trip, which blocks this thread and wakes Qt's event thread: a
+  // clock widget repainting its read-out once a second would sleep three times
+  // a second instead of once. Such repaints are a few small rectangles, which
+  // cost less sent over the connection. A value in the environment is left as
+  // it is.
+  if (!qEnvironmentVariableIsSet("QT_XCB_NO_MITSHM")) qputenv("QT_XCB_NO_MITSHM", QByteArrayLiteral("1"));
+}
+
 // The load under way, waited for once the application object exists (or at
 // exit, when the program ends before that).
 std::optional<StartUpLoad>& PendingLoad() {
@@ -187,6 +202,7 @@ std::optional<StartUpLoad>& PendingLoad() {
 
 void StartToolkitLoad() {
   if (QCoreApplication::instance() != nullptr || PendingLoad()) return;
+  SetToolkitEnvironment();
   PendingLoad().emplace(PlatformPluginToLoad());
 }
 
@@ -232,15 +248,7 @@ void EnsureGuiApplication() {
   // Destroyed at exit, after everything that was created while it lived;
   // leaving it alive instead makes Qt drop its font cache half-way at exit.
   defaultHandler = qInstallMessageHandler(QuietHandler);
-  // On X11 the toolkit's windows (the widgets, dialogs and message boxes; form
-  // windows send their pixels themselves) go through shared memory by default,
-  // and every repaint of a region the server may still be reading first waits
-  // for a round trip, which blocks this thread and wakes Qt's event thread: a
-  // clock widget repainting its read-out once a second would sleep three times
-  // a second instead of once. Such repaints are a few small rectangles, which
-  // cost less sent over the connection. A value in the environment is left as
-  // it is.
-  if (!qEnvironmentVariableIsSet("QT_XCB_NO_MITSHM")) qputenv("QT_XCB_NO_MITSHM", QByteArrayLiteral("1"));
+  SetToolkitEnvironment();
   // The toolkit's list of input devices is made now, so that it is destroyed
   // after the application: on a platform that registers no pointer
   // (offscreen), entering a window makes one as a child of the application,

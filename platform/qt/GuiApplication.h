@@ -31,7 +31,9 @@ void EnsureGuiApplication();
 // thread of its own; fontconfig's configuration follows there once
 // EnsureGuiApplication asks for it, which waits for all of it after the
 // toolkit has started (and starts the load itself when this was not called).
-// Called before the display is probed, the load overlaps the probe's wait.
+// Where the platform is X11 the thread reads the environment from the start,
+// and everywhere once the fonts are asked for: the program makes its own
+// changes to it before then (the display probed, the platform chosen).
 void StartToolkitLoad();
 
 // Before the application object exists: its event loop is to be Qt's own

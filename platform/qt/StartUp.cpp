@@ -73,12 +73,13 @@ int Window(const StartUp& startUp) {
   // program's life; they allocate little and seldom, so one arena serves all.
   mallopt(M_ARENA_MAX, 1);
   if (startUp.qtEventLoop) PreferQtEventLoop();
-  // What the toolkit loads as it starts is loaded beside the probe's wait.
-  StartToolkitLoad();
   if (const auto problem = DisplayProblem()) {
     std::cerr << startUp.program << ": " << *problem << '\n';
     return ExitStatus::kUsage;
   }
+  // The probe has chosen the platform: what the toolkit loads as it starts
+  // starts loading now, beside the rest of the start.
+  StartToolkitLoad();
   InstallRasterServices();
   InstallDesktopServices();
   auto form = std::make_shared<std::weak_ptr<Form>>();
