@@ -196,8 +196,28 @@ void FormWindow::Paint(const QRegion& region) {
 int FormWindow::WholeScale(double ratio) { return std::max(1, static_cast<int>(std::lround(ratio))); }
 
 double FormWindow::FormPixelsPerPoint() const {
-  const double ratio = devicePixelRatioF();
+  const double ratio = Ratio();
   return ratio / WholeScale(ratio);
+}
+
+// Before the window exists the toolkit answers for the primary screen, and no
+// signal tells when the window takes another: nothing is kept until then.
+double FormWindow::Ratio() const {
+  if (ratio_ != 0) return ratio_;
+  const double ratio = devicePixelRatioF();
+  if (followsScreen_) ratio_ = ratio;
+  return ratio;
+}
+
+void FormWindow::WatchScreen(QScreen* screen) {
+  ForgetRatio();
+  disconnect(screenGeometry_);
+  disconnect(screenPhysicalDpi_);
+  disconnect(screenLogicalDpi_);
+  if (!screen) return;
+  screenGeometry_ = connect(screen, &QScreen::geometryChanged, this, [this] { ForgetRatio(); });
+  screenPhysicalDpi_ = connect(screen, &QScreen::physicalDotsPerInchChanged, this, [this] { ForgetRatio(); });
+  screenLogicalDpi_ = connect(screen, &QScreen::logicalDotsPerInchChanged, this, [this] { ForgetRatio(); });
 }
 
 // In device pixels: each form pixel becomes a scale x scale square.
@@ -247,7 +267,8 @@ void FormWindow::PresentExposed(const QRegion& region) {
     update();
     return;
   }
-  const double ratio = devicePixelRatioF();
+  ForgetRatio();
+  const double ratio = Ratio();
   const int scale = WholeScale(ratio);
   const double perPoint = ratio / scale;
   const QRect form = FormRect();
@@ -276,6 +297,9 @@ bool FormWindow::event(QEvent* event) {
       // Before the toolkit takes Tab and Shift+Tab for its own focus chain.
       keyPressEvent(static_cast<QKeyEvent*>(event));
       return true;
+    case QEvent::ScreenChangeInternal:
+      ForgetRatio();
+      return QWidget::event(event);
     case QEvent::WindowActivate:
     case QEvent::WindowDeactivate:
       if (!formGone_) form_.Active(event->type() == QEvent::WindowActivate);
@@ -312,7 +336,7 @@ void FormWindow::PresentChanged() {
   std::vector<QRect> changed;
   changed.swap(changed_);
   if (!presenter_ || !isVisible()) return;
-  const int scale = WholeScale(devicePixelRatioF());
+  const int scale = WholeScale(Ratio());
   for (const QRect& part : changed) presenter_->Present(form_, part, scale, FormBands::Content::MayHaveChanged);
   presenter_->Flush();
   // What packing lets go lies among what stays: the heap's free pages go
@@ -428,7 +452,11 @@ void FormWindow::showEvent(QShowEvent* event) {
   QWidget::showEvent(event);
   if (followsScreen_ || windowHandle() == nullptr) return;
   followsScreen_ = true;
-  connect(windowHandle(), &QWindow::screenChanged, this, [this] { ApplyGeometry(); });
+  WatchScreen(windowHandle()->screen());
+  connect(windowHandle(), &QWindow::screenChanged, this, [this](QScreen* screen) {
+    WatchScreen(screen);
+    ApplyGeometry();
+  });
 }
 
 // The form decides: the window goes only when the form unloads.

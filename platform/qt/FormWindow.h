@@ -12,6 +12,7 @@
 // and the toolkit keeps no buffer of it; elsewhere, and when the window is
 // rendered into a picture, it paints through the toolkit.
 #include <QImage>
+#include <QMetaObject>
 #include <QPoint>
 #include <QPointer>
 #include <QRect>
@@ -22,6 +23,8 @@
 
 #include "platform/qt/AccessibleFormHost.h"
 #include "platform/raster/Image.h"
+
+class QScreen;
 
 namespace platform {
 
@@ -90,6 +93,14 @@ class FormWindow : public QWidget, public AccessibleFormHost {
   static int WholeScale(double ratio);
   // Form pixels per logical pixel of this window.
   double FormPixelsPerPoint() const;
+  // The window's device pixel ratio. The toolkit answers it through the
+  // widget, its window and its screen: it is asked once for each screen and
+  // each change of that screen's geometry or dots per inch (and at every
+  // exposure), not at every clock tick.
+  double Ratio() const;
+  void ForgetRatio() { ratio_ = 0; }
+  // Follows the window's screen: the ratio is forgotten when it changes.
+  void WatchScreen(QScreen* screen);
   void Paint(const QRegion& region);
   void PaintAtWholeScale(QPainter& painter, const QRegion& region, double ratio);
   QPoint FormPointAt(QPointF position) const;
@@ -114,6 +125,8 @@ class FormWindow : public QWidget, public AccessibleFormHost {
   Image composed_;
   QImage converted_;
   bool followsScreen_ = false;
+  mutable double ratio_ = 0;  // 0: to be asked
+  QMetaObject::Connection screenGeometry_, screenPhysicalDpi_, screenLogicalDpi_;
   // Writing into the X window: chosen on X11, given up at the first paint
   // if the window's visual does not take our pixels.
   bool direct_ = false;
