@@ -165,7 +165,10 @@ void DrawPictureBox(Image& canvas, const Form& form, const PictureBox& box, int 
   // only where its image does not reach, its border, then its image.
   const Image& inside = box.PersistentImage();
   if (inside.Width() < innerW || inside.Height() < innerH) FillBox(canvas, x, y, x + w - 1, y + h - 1, ResolveColour(box.BackColor()));
-  Border(canvas, x, y, w, h, border);
+  // A repaint of the inside alone (the box drew) reaches none of the border.
+  const bool withinInside = x + border <= 0 && y + border <= 0 && x + w - border >= canvas.Width() &&
+                            y + h - border >= canvas.Height();
+  if (!withinInside) Border(canvas, x, y, w, h, border);
   Paste(canvas, inside, x + border, y + border, x + border, y + border, innerW, innerH);
 }
 

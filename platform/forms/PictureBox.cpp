@@ -1,6 +1,7 @@
 #include "platform/forms/PictureBox.h"
 
 #include "automation/AutomationError.h"
+#include "platform/forms/Form.h"
 #include "platform/forms/WindowHandle.h"
 
 namespace platform {
@@ -17,12 +18,14 @@ void PictureBox::BorderStyle(std::int16_t style) {
   if (style != 0 && style != 1) Raise(kInvalidPropertyValue, "BorderStyle");
   borderStyle_ = style;
   SizeChanged();
+  VisualControl::Refresh();
 }
 
 void PictureBox::Appearance(std::int16_t appearance) {
   if (appearance != 0 && appearance != 1) Raise(kInvalidPropertyValue, "Appearance");
   appearance_ = appearance;
   SizeChanged();
+  VisualControl::Refresh();
 }
 
 void PictureBox::Align(std::int16_t align) {
@@ -38,6 +41,14 @@ void PictureBox::AutoSize(bool on) {
 void PictureBox::Picture(PictureRef picture) {
   Surface::Picture(std::move(picture));
   FitToPicture();
+}
+
+void PictureBox::Refresh() {
+  if (!Attached()) return;  // no window shows it any more
+  int x, y, width, height;
+  ClientRect(x, y, width, height);
+  const int border = BorderPixels();
+  ParentForm().Invalidate(x + border, y + border, width - 2 * border, height - 2 * border);
 }
 
 int PictureBox::BorderPixels() const { return platform::BorderPixels(borderStyle_, appearance_); }

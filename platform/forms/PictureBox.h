@@ -19,7 +19,10 @@ class PictureBox : public VisualControl, public Surface {
   AccessibleRole Role() const override { return CarriesText() ? AccessibleRole::StaticText : AccessibleRole::Graphic; }
   automation::Object& SurfaceObject() override { return *this; }
   std::int64_t hWnd() const override { return hwnd_; }
-  void Refresh() override { VisualControl::Refresh(); }
+  // Repaints its inside: what it draws shows only there, and its border is
+  // repainted by what changes the border (its style, its bounds), so a
+  // read-out's every tick does not compose the border again.
+  void Refresh() override;
 
   std::int16_t BorderStyle() const { return borderStyle_; }
   void BorderStyle(std::int16_t style);   // 0 none, 1 fixed single
@@ -37,7 +40,7 @@ class PictureBox : public VisualControl, public Surface {
 
  protected:
   void SizeChanged() override;
-  void ImageChanged() override { VisualControl::Refresh(); }
+  void ImageChanged() override { Refresh(); }
 
  private:
   void FitToPicture();

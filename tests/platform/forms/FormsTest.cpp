@@ -17,6 +17,7 @@
 #include "platform/forms/PictureBox.h"
 #include "platform/forms/PixelBudget.h"
 #include "platform/forms/Recorders.h"
+#include "platform/forms/Services.h"
 #include "platform/forms/Timer.h"
 #include "platform/forms/WindowStacking.h"
 #include "platform/raster/TextEngine.h"
@@ -411,6 +412,60 @@ TEST(Compose, AClipDrawsOnlyTheControlsItReaches) {
   EXPECT_EQ(x, 104) << "inside the holder's sunken border";
   EXPECT_EQ(y, 5);
   EXPECT_EQ(w, 4);
+}
+
+// A window that recomposes only the rectangles it is asked to repaint: after
+// each change it must show what composing the whole form shows.
+class RepaintingView : public FormView {
+ public:
+  RepaintingView(Form& form, Image& shown) : form_(form), shown_(shown) {}
+  void Invalidate() override { shown_ = ComposeForm(form_); }
+  void InvalidateRect(int x, int y, int width, int height) override {
+    const Image part = ComposeForm(form_, x, y, width, height);
+    for (int row = 0; row < height; ++row) {
+      for (int column = 0; column < width; ++column) {
+        if (shown_.Contains(x + column, y + row)) shown_.SetPixel(x + column, y + row, part.Pixel(column, row));
+      }
+    }
+  }
+  void GeometryChanged() override {}
+  void SetOnTop(bool) override {}
+  void Raise() override {}
+
+ private:
+  Form& form_;
+  Image& shown_;
+};
+
+struct RepaintingViews : ViewFactory {
+  std::unique_ptr<FormView> CreateView(Form& form) override { return std::make_unique<RepaintingView>(form, shown); }
+  Image shown;
+};
+
+TEST(PictureBox, ADrawingOrABorderChangedReachesTheWindow) {
+  RepaintingViews views;
+  ServiceScope<ViewFactory> scope(&views);
+  auto form = SmallForm();
+  form->BackColor(Rgb(192, 192, 192));
+  auto box = form->Add<PictureBox>("Picture1");
+  box->ScaleMode(ScaleMode::Pixels);
+  box->Move(150, 150, 20 * 15, 12 * 15);
+  form->Show();
+  views.shown = ComposeForm(*form);
+  const std::vector<std::pair<const char*, std::function<void()>>> changes = {
+      {"a point drawn", [&] { box->PSet(0, 0, Rgb(255, 0, 0)); }},
+      {"cleared to a new colour", [&] { box->BackColor(Rgb(0, 0, 255)); }},
+      {"refreshed", [&] { box->Refresh(); }},
+      {"flat", [&] { box->Appearance(0); }},
+      {"no border", [&] { box->BorderStyle(0); }},
+      {"a border again", [&] { box->BorderStyle(1); }},
+      {"three-dimensional", [&] { box->Appearance(1); }},
+      {"moved", [&] { box->Move(300, 300, 20 * 15, 12 * 15); }},
+  };
+  for (const auto& [what, change] : changes) {
+    change();
+    EXPECT_EQ(views.shown, ComposeForm(*form)) << what;
+  }
 }
 
 TEST(PictureBox, ResizingKeepsTheDrawingAndShowsThePictureInTheNewArea) {
