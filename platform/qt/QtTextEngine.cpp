@@ -6,6 +6,7 @@
 #include <QFontMetrics>
 #include <QImage>
 #include <QPainter>
+#include <QRect>
 #include <QString>
 #include <algorithm>
 #include <cmath>
@@ -183,6 +184,20 @@ void QtTextEngine::Draw(Image& image, int x, int y, const Font& font, std::strin
   const std::int64_t right = std::min<std::int64_t>(std::int64_t{x} + width + margin, image.Width());
   const std::int64_t bottom = std::min<std::int64_t>(std::int64_t{y} + height + margin, image.Height());
   if (left >= right || top >= bottom) return;
+  // A caption just off the image reaches it through the margin only: its
+  // glyphs' own box (a pixel wider each way, for hinting) tells whether any
+  // ink can land, and costs far less than drawing it. Underline and
+  // strike-out run outside that box, and a slanted face may be sheared after
+  // it is measured, so those fonts are always drawn.
+  const bool cellMissesImage = std::int64_t{x} >= image.Width() || std::int64_t{y} >= image.Height() ||
+                               std::int64_t{x} + width <= 0 || std::int64_t{y} + height <= 0;
+  if (cellMissesImage && !qfont.underline() && !qfont.strikeOut() && !qfont.italic()) {
+    const QRect ink = metrics.boundingRect(line);
+    const std::int64_t baseline = std::int64_t{y} + metrics.ascent();
+    if (std::int64_t{x} + ink.right() + 1 < 0 || std::int64_t{x} + ink.left() - 1 >= image.Width() ||
+        baseline + ink.bottom() + 1 < 0 || baseline + ink.top() - 1 >= image.Height())
+      return;
+  }
   QImage scratch(static_cast<int>(right - left), static_cast<int>(bottom - top), QImage::Format_ARGB32_Premultiplied);
   if (scratch.isNull()) throw std::bad_alloc();
   scratch.fill(Qt::transparent);
