@@ -109,6 +109,43 @@ TEST(TextEngine, APartlyShownLineInksWhatTheWholeLineInksThere) {
   EXPECT_EQ(Count(small, kCell) + Count(small, kInk), 800);
 }
 
+// A line whose cell lies just off the image may still reach it with an
+// overhang: a strip along each side of the cell inks what the whole image
+// inks there.
+TEST(TextEngine, ALineJustOffTheImageInksWhatItsOverhangReaches) {
+  struct Case {
+    bool bold, italic;
+    double size;
+    const char* text;
+  };
+  // A leading j reaches left of its cell, a stacked accent above it.
+  constexpr Case kCases[] = {{false, false, 8.25, "jWfy/"}, {true, false, 20, "jAVf_"}, {false, true, 20, "fjW/"},
+                             {false, false, 40, "jẤǺʃ"}, {true, false, 40, "ẤjǺ"}};
+  for (const Case& c : kCases) {
+    Font font;
+    font.bold = c.bold;
+    font.italic = c.italic;
+    font.size = c.size;
+    const TextExtent cell = CurrentTextEngine().Measure(font, c.text);
+    constexpr int kX = 60, kY = 40, kStrip = 4;
+    Image whole(kX * 2 + cell.width, kY * 2 + cell.height, kPaper);
+    CurrentTextEngine().Draw(whole, kX, kY, font, c.text, kInk, true, kCell);
+    // Left, right, above and below the cell, each as wide as the whole image.
+    const int strips[][4] = {{kX - kStrip, 0, kStrip, whole.Height()},
+                             {kX + cell.width, 0, kStrip, whole.Height()},
+                             {0, kY - kStrip, whole.Width(), kStrip},
+                             {0, kY + cell.height, whole.Width(), kStrip}};
+    for (const auto& strip : strips) {
+      Image part(strip[2], strip[3], kPaper);
+      CurrentTextEngine().Draw(part, kX - strip[0], kY - strip[1], font, c.text, kInk, true, kCell);
+      for (int y = 0; y < part.Height(); ++y)
+        for (int x = 0; x < part.Width(); ++x)
+          ASSERT_EQ(part.Pixel(x, y), whole.Pixel(x + strip[0], y + strip[1]))
+              << c.text << " strip at " << strip[0] << ", " << strip[1] << ": " << x << ", " << y;
+    }
+  }
+}
+
 TEST(QtTextEngine, MapsMissingFamiliesAndSizesAt96PerInch) {
   QtTextEngine engine;
   EXPECT_EQ(engine.ResolvedFamily("DejaVu Sans"), "DejaVu Sans");
