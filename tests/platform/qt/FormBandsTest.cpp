@@ -43,6 +43,18 @@ class Bands : public testing::Test {
     return sent;
   }
 
+  // Each device pixel of the band is the form's pixel it scales up.
+  static void ExpectShows(const Band& band, const platform::Image& picture, int scale) {
+    for (int y = 0; y < band.device.height(); ++y) {
+      for (int x = 0; x < band.device.width(); ++x) {
+        const int formX = (band.device.x() + x) / scale, formY = (band.device.y() + y) / scale;
+        ASSERT_EQ(band.pixels[y * band.device.width() + x] & 0xFFFFFF,
+                  platform::ToQRgb(picture.Pixel(formX, formY)) & 0xFFFFFF)
+            << "device pixel " << band.device.x() + x << "," << band.device.y() + y;
+      }
+    }
+  }
+
   // Sets a pixel of the box's inside by its place on the form.
   void Repaint(int formX, int formY, platform::Colour colour) {
     const int inside = 10 + box_->BorderPixels();
@@ -65,14 +77,7 @@ TEST_F(Bands, CoverThePartInWholeSquaresWithinTheBandSize) {
     for (const Band& band : sent) {
       EXPECT_LE(band.pixels.size() * 4, static_cast<std::size_t>(FormBands::kBandBytes));
       covered = covered.united(band.device);
-      for (int y = 0; y < band.device.height(); ++y) {
-        for (int x = 0; x < band.device.width(); ++x) {
-          const int formX = (band.device.x() + x) / scale, formY = (band.device.y() + y) / scale;
-          ASSERT_EQ(band.pixels[y * band.device.width() + x] & 0xFFFFFF,
-                    platform::ToQRgb(picture.Pixel(formX, formY)) & 0xFFFFFF)
-              << "device pixel " << band.device.x() + x << "," << band.device.y() + y;
-        }
-      }
+      ExpectShows(band, picture, scale);
     }
     EXPECT_EQ(covered, QRect(part.topLeft() * scale, part.size() * scale));
   }
@@ -104,16 +109,7 @@ TEST_F(Bands, OfAChangedRectangleOnlyTheChangedColumnsAreSent) {
     ASSERT_EQ(sent.size(), 2u);
     EXPECT_EQ(sent[0].device, QRect(36 * scale, 30 * scale, 8 * scale, 21 * scale));
     EXPECT_EQ(sent[1].device, QRect(76 * scale, 30 * scale, 16 * scale, 21 * scale));
-    for (const Band& band : sent) {
-      for (int y = 0; y < band.device.height(); ++y) {
-        for (int x = 0; x < band.device.width(); ++x) {
-          const int formX = (band.device.x() + x) / scale, formY = (band.device.y() + y) / scale;
-          ASSERT_EQ(band.pixels[y * band.device.width() + x] & 0xFFFFFF,
-                    platform::ToQRgb(picture.Pixel(formX, formY)) & 0xFFFFFF)
-              << "device pixel " << band.device.x() + x << "," << band.device.y() + y;
-        }
-      }
-    }
+    for (const Band& band : sent) ExpectShows(band, picture, scale);
     // Changes one group apart: groups 7 to 9 as one band.
     Repaint(76, 40, platform::Rgb(4, 5, mark));
     Repaint(92, 40, platform::Rgb(4, 5, mark));
