@@ -19,6 +19,7 @@
 #include "effects3d/C3D.h"
 #include "examples/sign/SignRecorder.h"
 #include "lcd/CLCD.h"
+#include "bench/support/BenchSign.h"
 #include "msgdisplay/CElectronicDisplay.h"
 #include "platform/forms/Form.h"
 #include "platform/forms/Label.h"
@@ -68,24 +69,9 @@ struct Clock {
   }
 };
 
-// A borderless sign of 115 dot columns showing a 19-character caption.
-struct Sign {
-  explicit Sign(std::int16_t effect) {
-    form->BorderStyle(platform::FormBorder::kNone);
-    form->Move(0, 0, 6000, 1500);
-    box->BorderStyle(0);
-    box->SetBoundsTwips(0, 0, 345 * 15.0, 40 * 15.0);
-    display->Interval(30);
-    display->Effect(effect);
-    display->Container(box);
-    display->Caption("Free memory: 61 %!!");
-  }
-  ~Sign() { display->Shutdown(); }
-  platform::ManualScheduler scheduler;
-  platform::ServiceScope<platform::Scheduler> useScheduler{&scheduler};
-  std::shared_ptr<platform::Form> form = std::make_shared<platform::Form>("frmHot");
-  std::shared_ptr<platform::PictureBox> box = form->Add<platform::PictureBox>("picSign");
-  std::shared_ptr<msgdisplay::CElectronicDisplay> display = msgdisplay::CElectronicDisplay::Create();
+// The benchmarks' sign, scrolling every 30 ms.
+struct Sign : bench::BenchSign {
+  explicit Sign(std::int16_t effect) : BenchSign(effect, 30) {}
 };
 
 // A load meter's label on a form, as the monitor has them.

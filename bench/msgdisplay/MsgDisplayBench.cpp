@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/support/BenchSign.h"
 #include "msgdisplay/CElectronicDisplay.h"
 #include "platform/forms/Form.h"
 #include "platform/forms/PictureBox.h"
@@ -27,25 +28,9 @@ namespace {
 
 using msgdisplay::CElectronicDisplay;
 
-constexpr const char* kCaption = "Free memory: 61 %!!";  // 19 characters, a full 115-column display
+constexpr const char* kCaption = bench::kSignCaption;
 
-// A borderless sign of 115 dot columns (345 x 28 pixels) showing the caption.
-struct Sign {
-  explicit Sign(std::int16_t effect) {
-    form->BorderStyle(platform::FormBorder::kNone);
-    form->Move(0, 0, 6000, 1500);
-    box->BorderStyle(0);
-    box->SetBoundsTwips(0, 0, 345 * 15.0, 40 * 15.0);
-    display->Effect(effect);
-    display->Container(box);
-    display->Caption(kCaption);
-  }
-  ~Sign() { display->Shutdown(); }
-
-  std::shared_ptr<platform::Form> form = std::make_shared<platform::Form>("frmBench");
-  std::shared_ptr<platform::PictureBox> box = form->Add<platform::PictureBox>("picSign");
-  std::shared_ptr<CElectronicDisplay> display = CElectronicDisplay::Create();
-};
+using Sign = bench::BenchSign;
 
 void PlainCopy(benchmark::State& state) {
   platform::Image source(345, 27, 0x00C0C0C0), target(345, 27);

@@ -14,6 +14,7 @@
 
 #include "bench/support/RatioReport.h"
 #include "examples/sign/SignRecorder.h"
+#include "bench/support/BenchSign.h"
 #include "msgdisplay/CElectronicDisplay.h"
 #include "platform/forms/Form.h"
 #include "platform/forms/PictureBox.h"
@@ -24,28 +25,11 @@ namespace {
 using msgdisplay::CElectronicDisplay;
 
 constexpr int kTicks = 600;  // 18 s of a sign scrolling every 30 ms
-constexpr const char* kCaption = "Free memory: 61 %!!";  // 19 characters, a full 115-column display
+constexpr const char* kCaption = bench::kSignCaption;
 
-// A borderless sign of 115 dot columns (345 x 28 pixels) scrolling its caption
-// on a manual scheduler.
-struct Sign {
-  explicit Sign(std::int16_t effect = 0) {
-    form->BorderStyle(platform::FormBorder::kNone);
-    form->Move(0, 0, 6000, 1500);
-    box->BorderStyle(0);
-    box->SetBoundsTwips(0, 0, 345 * 15.0, 40 * 15.0);
-    display->Interval(30);
-    display->Effect(effect);
-    display->Container(box);
-    display->Caption(kCaption);
-  }
-  ~Sign() { display->Shutdown(); }
-
-  platform::ManualScheduler scheduler;
-  platform::ServiceScope<platform::Scheduler> useScheduler{&scheduler};
-  std::shared_ptr<platform::Form> form = std::make_shared<platform::Form>("frmBench");
-  std::shared_ptr<platform::PictureBox> box = form->Add<platform::PictureBox>("picSign");
-  std::shared_ptr<CElectronicDisplay> display = CElectronicDisplay::Create();
+// The benchmarks' sign, scrolling its caption every 30 ms.
+struct Sign : bench::BenchSign {
+  explicit Sign(std::int16_t effect = 0) : BenchSign(effect, 30) {}
 };
 
 std::string Folder() {
