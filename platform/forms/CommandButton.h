@@ -21,6 +21,9 @@ class CommandButton : public TextControl {
   void Caption(std::string text);
   bool Enabled() const { return enabled_; }
   void Enabled(bool on);
+  // Escape presses it (a dialog's cancel button).
+  bool Cancel() const { return cancel_; }
+  void Cancel(bool on) { cancel_ = on; }
   // Drawn pushed in while the mouse holds it down.
   bool Pressed() const { return pressed_; }
   void Pressed(bool on);
@@ -41,6 +44,7 @@ class CommandButton : public TextControl {
   std::string caption_;
   bool enabled_ = true;
   bool pressed_ = false;
+  bool cancel_ = false;
 };
 
 }  // namespace platform

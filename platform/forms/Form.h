@@ -87,6 +87,14 @@ class Form : public automation::Object, public Surface {
   // under them otherwise, at the form's own place, moved by dragging it.
   bool DesktopWidget() const { return desktopWidget_; }
   void DesktopWidget(bool on) { desktopWidget_ = on; }
+  // A message box: its window is a dialog, and assistive technologies are
+  // told it is an alert. Set before the form is shown.
+  bool Alert() const { return alert_; }
+  void Alert(bool on) { alert_ = on; }
+  // While its window is shown, the program's other windows take no input.
+  // Set before the form is shown.
+  bool Modal() const { return modal_; }
+  void Modal(bool on) { modal_ = on; }
 
   // Controls, in the order they were added (the Controls collection).
   template <typename C, typename... Args>
@@ -196,6 +204,8 @@ class Form : public automation::Object, public Surface {
   bool controlBox_ = true, maxButton_ = true, minButton_ = true, showInTaskbar_ = true;
   bool topMost_ = false;
   bool desktopWidget_ = false;
+  bool alert_ = false;
+  bool modal_ = false;
   bool placeKnown_ = true;
   // Where the desktop put the window instead of the asked place.
   std::optional<std::pair<double, double>> desktopPlace_;

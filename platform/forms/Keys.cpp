@@ -45,6 +45,14 @@ bool PressKey(Form& form, Key key, char character) {
     case Key::Return:
       pressed = form.FocusedButton();
       break;
+    case Key::Escape:
+      for (CommandButton* button : FocusableButtons(form)) {
+        if (button->Cancel()) {
+          pressed = button;
+          break;
+        }
+      }
+      break;
     case Key::Character:
       for (CommandButton* button : FocusableButtons(form)) {
         if (character != 0 && button->AccessKey() == Upper(character)) {

@@ -42,6 +42,7 @@ class Clock {
 namespace MsgBoxFlags {
 inline constexpr int kOkOnly = 0;
 inline constexpr int kCritical = 16;
+inline constexpr int kQuestion = 32;
 inline constexpr int kExclamation = 48;
 inline constexpr int kInformation = 64;
 }  // namespace MsgBoxFlags

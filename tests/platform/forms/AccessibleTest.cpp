@@ -166,14 +166,14 @@ struct ButtonRow {
 
 TEST(Keys, MoveTheFocusAndPressButtons) {
   struct Case {
-    const char* keys;  // T Tab, B Backtab, S Space, R Return, a letter itself
+    const char* keys;  // T Tab, B Backtab, S Space, R Return, ! Escape, a letter itself
     std::string clicks;
     const char* focused;
   };
   const Case cases[] = {
       {"S", "E", "E"},  {"R", "E", "E"},   {"TS", "O", "O"},   {"TTTR", "E", "E"},
       {"BS", "X", "X"}, {"x", "X", "X"},   {"Oe", "OE", "E"},  {"q", "", "E"},
-      {"TBS", "E", "E"},
+      {"TBS", "E", "E"}, {"!", "", "E"},
   };
   for (const Case& c : cases) {
     ButtonRow row;
@@ -183,6 +183,7 @@ TEST(Keys, MoveTheFocusAndPressButtons) {
         case 'B': PressKey(*row.form, Key::Backtab); break;
         case 'S': PressKey(*row.form, Key::Space); break;
         case 'R': PressKey(*row.form, Key::Return); break;
+        case '!': PressKey(*row.form, Key::Escape); break;
         default: PressKey(*row.form, Key::Character, *k);
       }
     }
