@@ -1,13 +1,16 @@
 #include "platform/qt/DesktopServices.h"
 
+#include <QAccessible>
 #include <QApplication>
 #include <QColorDialog>
 #include <QFontDialog>
-#include <QMessageBox>
+#include <QGuiApplication>
 #include <QPointer>
 #include <QTimer>
+#include <QWindow>
 #include <iostream>
 #include <memory>
+#include <string>
 
 #include "automation/Rounding.h"
 #include "platform/forms/App.h"
@@ -18,6 +21,7 @@
 #include "platform/qt/GuiApplication.h"
 #include "platform/qt/LayerFormView.h"
 #include "platform/qt/LayerShell.h"
+#include "platform/qt/ModalMessageBoxes.h"
 #include "platform/qt/QtScheduler.h"
 #include "platform/qt/QtScreenAreas.h"
 #include "platform/raster/Colour.h"
@@ -26,6 +30,15 @@ namespace platform {
 
 namespace {
 
+// A modal window stands over the one the user was in, and the desktop keeps
+// it there.
+void StandOverActiveWindow(FormWindow& window) {
+  QWindow* active = QGuiApplication::focusWindow();
+  if (!active) return;
+  window.winId();  // the toolkit's window, made now to be given its parent
+  if (QWindow* own = window.windowHandle()) own->setTransientParent(active);
+}
+
 // Owns the window through a guarded pointer: a form may unload from inside
 // one of its own window's events, so the window goes away later, not now.
 class QtFormView : public FormView {
@@ -33,8 +46,15 @@ class QtFormView : public FormView {
   // The window maps once the current event has ended, so a place or size set
   // while the form loads reaches the window manager with the first map.
   explicit QtFormView(Form& form) : window_(new FormWindow(form)) {
+    if (form.Modal()) StandOverActiveWindow(*window_);
     QTimer::singleShot(0, window_.data(), [window = window_] {
-      if (window) window->show();
+      if (!window) return;
+      window->show();
+      const Form* shown = window->HostedForm();
+      if (shown && shown->Alert() && QAccessible::isActive()) {
+        QAccessibleEvent alert(window.data(), QAccessible::Alert);
+        QAccessible::updateAccessibility(&alert);
+      }
     });
   }
   ~QtFormView() override {
@@ -74,25 +94,6 @@ class QtViews : public ViewFactory {
   }
 };
 
-QMessageBox::Icon IconFor(int flags) {
-  switch (flags & 0x70) {
-    case MsgBoxFlags::kCritical: return QMessageBox::Critical;
-    case MsgBoxFlags::kExclamation: return QMessageBox::Warning;
-    case MsgBoxFlags::kInformation: return QMessageBox::Information;
-    case 32: return QMessageBox::Question;
-    default: return QMessageBox::NoIcon;
-  }
-}
-
-class QtMessageBoxes : public MessageBoxService {
- public:
-  int Show(const std::string& prompt, int flags, const std::string& title) override {
-    QMessageBox box(IconFor(flags), QString::fromStdString(title), QString::fromStdString(prompt), QMessageBox::Ok);
-    box.exec();
-    return kMsgBoxOk;
-  }
-};
-
 QColor ToQColor(Colour colour) {
   const Colour rgb = ResolveColour(colour);
   return QColor(RedOf(rgb), GreenOf(rgb), BlueOf(rgb));
@@ -127,17 +128,19 @@ class QtDialogs : public DialogService {
   }
 };
 
+// The line goes to standard error first: the box may never be answered.
 class QtErrorReporter : public ErrorReporter {
  public:
+  explicit QtErrorReporter(MessageBoxService& boxes) : boxes_(boxes) {}
   void Report(const automation::AutomationError& error) override {
     std::cerr << "Run-time error " << error.Number() << " (" << error.Source() << "): " << error.Description()
               << std::endl;
-    const QString text = QStringLiteral("Run-time error '%1':\n\n%2")
-                             .arg(error.Number())
-                             .arg(QString::fromStdString(error.Description()));
-    QMessageBox box(QMessageBox::Critical, QString::fromStdString(error.Source()), text, QMessageBox::Ok);
-    box.exec();
+    boxes_.Show("Run-time error '" + std::to_string(error.Number()) + "':\n\n" + error.Description(),
+                MsgBoxFlags::kCritical, error.Source());
   }
+
+ private:
+  MessageBoxService& boxes_;
 };
 
 class QtEnd : public EndHandler {
@@ -151,9 +154,9 @@ void InstallDesktopServices() {
   EnsureGuiApplication();
   static QtScheduler scheduler;
   static QtViews views;
-  static QtMessageBoxes boxes;
+  static ModalMessageBoxes boxes;
   static QtDialogs dialogs;
-  static QtErrorReporter reporter;
+  static QtErrorReporter reporter(boxes);
   static QtEnd ending;
   static QtScreenAreas screens;
   Services::Install(static_cast<Scheduler*>(&scheduler));

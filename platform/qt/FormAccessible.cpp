@@ -65,7 +65,16 @@ QString FormAccessible::text(QAccessible::Text t) const {
   return {};
 }
 
-QAccessible::State FormAccessible::state() const { return host_ ? host_->HostState() : QAccessible::State(); }
+// A message box is heard as an alert: its title, then what it says.
+QAccessible::Role FormAccessible::role() const {
+  return form_ && form_->Alert() ? QAccessible::AlertMessage : QAccessible::Window;
+}
+
+QAccessible::State FormAccessible::state() const {
+  QAccessible::State state = host_ ? host_->HostState() : QAccessible::State();
+  state.modal = form_ && form_->Modal();
+  return state;
+}
 
 QRect FormAccessible::rect() const {
   if (!host_ || !form_) return {};

@@ -35,7 +35,7 @@ class FormAccessible : public QAccessibleObject,
   void WindowGone();
 
   QString text(QAccessible::Text t) const override;
-  QAccessible::Role role() const override { return QAccessible::Window; }
+  QAccessible::Role role() const override;
   QAccessible::State state() const override;
   QRect rect() const override;
   QWindow* window() const override;

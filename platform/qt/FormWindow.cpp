@@ -57,6 +57,7 @@ FormWindow::FormWindow(Form& form) : QWidget(nullptr), form_(form) {
   direct_ = QGuiApplication::platformName().startsWith(QLatin1String("xcb"));
   setAttribute(Qt::WA_PaintOnScreen, direct_);
   setWindowFlags(FlagsFor());
+  if (form.Modal()) setWindowModality(Qt::ApplicationModal);
   if (!WindowsCanBePlaced()) form.ViewPlaceUnknown();
   ApplyGeometry();
   FormAccessible::InstallFactory();
@@ -114,6 +115,9 @@ Qt::WindowFlags FormWindow::FlagsFor() const {
   if (!form_.ShowInTaskbar() || border == FormBorder::kFixedToolWindow || border == FormBorder::kSizableToolWindow) {
     flags |= Qt::Tool;
   }
+  // A message box is a dialog, kept over the program's windows rather than
+  // a window of the task bar.
+  if (form_.Alert()) flags = (flags & ~Qt::WindowType_Mask) | Qt::Dialog;
   if (form_.TopMost()) flags |= Qt::WindowStaysOnTopHint;
   return flags;
 }
@@ -419,6 +423,8 @@ void FormWindow::keyPressEvent(QKeyEvent* event) {
       handled = PressKey(form_, Key::Space);
     } else if (mods == Qt::NoModifier && (key == Qt::Key_Return || key == Qt::Key_Enter)) {
       handled = PressKey(form_, Key::Return);
+    } else if (mods == Qt::NoModifier && key == Qt::Key_Escape) {
+      handled = PressKey(form_, Key::Escape);
     } else if ((mods & ~(Qt::AltModifier | Qt::ShiftModifier)) == Qt::NoModifier &&
                ((key >= Qt::Key_A && key <= Qt::Key_Z) || (key >= Qt::Key_0 && key <= Qt::Key_9))) {
       handled = PressKey(form_, Key::Character, static_cast<char>(key));  // may unload the form

@@ -2,7 +2,7 @@
 // A shown form's top-level window: it paints the composed client area at
 // 1:1 pixels, keeps the form's fixed size, caption and icon, turns mouse
 // clicks into the buttons' Click events and keys into the form's keyboard
-// (Tab, Space, Return, the buttons' letters), and offers the form's
+// (Tab, Space, Return, Escape, the buttons' letters), and offers the form's
 // controls to assistive technologies (FormAccessible). On a screen with a fractional device
 // pixel ratio (1.5) each pixel of the form is drawn as a square of the
 // nearest whole number of device pixels (2 x 2), never blended into uneven
