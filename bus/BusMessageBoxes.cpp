@@ -1,25 +1,20 @@
 #include "bus/BusMessageBoxes.h"
 
 #include <QGuiApplication>
+#include <QTimer>
+
+#include <algorithm>
 #include <iostream>
 
+#include "automation/AutomationError.h"
 #include "bus/BusServer.h"
+#include "platform/forms/MessageBoxForm.h"
 
 namespace bus {
 
 namespace {
 
 constexpr std::size_t kMaxOpenBoxes = 8;
-
-QMessageBox::Icon IconFor(int flags) {
-  switch (flags & 0x70) {
-    case platform::MsgBoxFlags::kCritical: return QMessageBox::Critical;
-    case platform::MsgBoxFlags::kExclamation: return QMessageBox::Warning;
-    case platform::MsgBoxFlags::kInformation: return QMessageBox::Information;
-    case 32: return QMessageBox::Question;
-    default: return QMessageBox::NoIcon;
-  }
-}
 
 bool HasScreen() {
   const QString platform = QGuiApplication::platformName();
@@ -28,8 +23,17 @@ bool HasScreen() {
 
 }  // namespace
 
+BusMessageBoxes::BusMessageBoxes(BusServer& server) : server_(server) {}
+
 BusMessageBoxes::~BusMessageBoxes() {
-  for (const QPointer<QMessageBox>& box : open_) delete box.data();
+  for (const auto& box : open_) {
+    box->onUnload = nullptr;
+    box->Unload();
+  }
+}
+
+void BusMessageBoxes::Forget() {
+  std::erase_if(open_, [](const std::shared_ptr<platform::MessageBoxForm>& box) { return !box->IsLoaded(); });
 }
 
 int BusMessageBoxes::Show(const std::string& prompt, int flags, const std::string& title) {
@@ -38,15 +42,19 @@ int BusMessageBoxes::Show(const std::string& prompt, int flags, const std::strin
     server_.EmitSignal(*source, kDispatchInterface, kMessageBoxSignal,
                        {QString::fromStdString(prompt), flags, QString::fromStdString(title)});
   }
-  std::erase_if(open_, [](const QPointer<QMessageBox>& box) { return box.isNull(); });
-  if (HasScreen() && open_.size() < kMaxOpenBoxes) {
-    auto* box = new QMessageBox(IconFor(flags), QString::fromStdString(title), QString::fromStdString(prompt),
-                                QMessageBox::Ok);
-    box->setAttribute(Qt::WA_DeleteOnClose);
-    box->setModal(false);
-    open_.emplace_back(box);
-    box->show();
+  Forget();
+  if (!HasScreen() || open_.size() >= kMaxOpenBoxes) return platform::kMsgBoxOk;
+  std::shared_ptr<platform::MessageBoxForm> box;
+  try {
+    box = std::make_shared<platform::MessageBoxForm>(prompt, flags, title);
+  } catch (const automation::AutomationError&) {
+    return platform::kMsgBoxOk;  // no room for its pixels: written down above
   }
+  // The box unloads from inside its own button's click: it goes once that
+  // event has ended.
+  box->onUnload = [this] { QTimer::singleShot(0, &lifetime_, [this] { Forget(); }); };
+  open_.push_back(box);
+  box->Show();
   return platform::kMsgBoxOk;
 }
 
