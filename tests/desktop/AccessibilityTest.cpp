@@ -5,6 +5,7 @@
 // Tab + Space and "X"; this test then reads the settings "X" saved. Under
 // sway the monitor is a layer of the desktop, which the same walk finds.
 #include <gtest/gtest.h>
+#include <signal.h>
 #include <stdlib.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -110,6 +111,34 @@ TEST(MonitorForAScreenReader, ReadsTheTreeAndPressesTheButtons) {
 
 // A layer of the desktop has no window of the toolkit's: the same tree is
 // there, at the layer's place, and grows when "E" is pressed through it.
+// The box of a save that fails as the monitor ends, as a screen reader hears
+// it; OK pressed through its action ends the monitor with 1.
+TEST(MonitorForAScreenReader, HearsTheBoxOfAFailedSaveAndPressesOk) {
+  const std::string missing = MissingForTheWalk({"Xvfb", "openbox", "xdotool"});
+  if (!missing.empty()) GTEST_SKIP() << "not installed: " << missing;
+
+  TempFolder folder;
+  XSession session(true);
+  ASSERT_TRUE(session.why().empty()) << session.why();
+  Environment environment = session.ProgramEnvironment(folder.path());
+  environment["XDG_RUNTIME_DIR"] = "";
+  ScreenReaderBuses buses(folder.path(), environment);
+  ASSERT_TRUE(buses.why().empty()) << buses.why();
+
+  Child monitor = Spawn({kMonitor, "--settings", folder.path() + "/gone/Tarnwick.ini"}, environment,
+                        folder.path() + "/monitor.log");
+  Ended monitorEnds{monitor};
+  ASSERT_TRUE(Eventually(
+      [&] { return !session.Tool({"xdotool", "search", "--onlyvisible", "--name", "^Tarnwick 95$"}).output.empty(); },
+      30s))
+      << ReadFile(folder.path() + "/monitor.log");
+  kill(monitor.pid, SIGTERM);
+  Child walk = Spawn({"/usr/bin/python3", kWalk, "--box"}, environment, folder.path() + "/walk.log");
+  ASSERT_EQ(WaitFor(walk, 120s), 0) << ReadFile(folder.path() + "/walk.log") << ReadFile(folder.path() + "/monitor.log");
+  EXPECT_EQ(WaitFor(monitor, 15s), 1) << ReadFile(folder.path() + "/monitor.log");
+  monitor.pid = -1;
+}
+
 TEST(MonitorForAScreenReader, OnALayerOfTheDesktopTheTreeIsTheSame) {
   const std::string missing = MissingForTheWalk({"sway", "swaymsg"});
   if (!missing.empty()) GTEST_SKIP() << "not installed: " << missing;

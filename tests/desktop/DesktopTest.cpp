@@ -16,6 +16,7 @@
 #include <memory>
 #include <optional>
 #include <regex>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -188,10 +189,19 @@ TEST_F(MonitorOnDesktop, SignalsIgnoredAtStartStayIgnored) {
 TEST_F(MonitorOnDesktop, AFailedSaveIsShownAndEndsWithOne) {
   settings_ = folder_.path() + "/gone/Tarnwick.ini";
   // The reason in the system's own words, as this test spells it.
-  ASSERT_FALSE(StartMonitor({{"LC_ALL", "C"}}).empty()) << Output();
+  const std::string id = StartMonitor({{"LC_ALL", "C"}});
+  ASSERT_FALSE(id.empty()) << Output();
   kill(monitor_.pid, SIGTERM);
-  const std::string box = ProgramWindow(*session_, "Tarnwick").WaitForId(true);
+  ProgramWindow boxes(*session_, "Tarnwick");
+  const std::string box = boxes.WaitForId(true);
   ASSERT_FALSE(box.empty()) << Output();
+  // A modal dialog over the monitor's window, which waits for its answer.
+  EXPECT_NE(boxes.Property(box, "_NET_WM_WINDOW_TYPE").find("_NET_WM_WINDOW_TYPE_DIALOG"), std::string::npos);
+  EXPECT_NE(boxes.Property(box, "_NET_WM_STATE").find("_NET_WM_STATE_MODAL"), std::string::npos);
+  std::ostringstream monitorWindow;
+  monitorWindow << "window id # 0x" << std::hex << std::stoul(id);
+  EXPECT_NE(boxes.Property(box, "WM_TRANSIENT_FOR").find(monitorWindow.str()), std::string::npos);
+  EXPECT_FALSE(MonitorHasEnded());
   session_->Tool({"xdotool", "windowactivate", "--sync", box, "key", "Return"});
   EXPECT_EQ(Ended(), 1) << Output();
   EXPECT_NE(Output().find("tarnwick: Cannot save the window settings to " + settings_ + ": No such file or directory."),

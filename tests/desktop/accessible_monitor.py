@@ -6,7 +6,8 @@ value, the buttons pressed through their action and from the keyboard.
 Run with the monitor started on DISPLAY with the bus of
 DBUS_SESSION_BUS_ADDRESS. With --layer-at X,Y the monitor is a layer of a
 Wayland desktop whose top-left corner is at X,Y: the walk checks the frame is
-there and leaves out the X11 keyboard. Exits 0 when every check holds (the last press,
+there and leaves out the X11 keyboard. With --box it walks the message box of a
+failed save instead, and presses its OK. Exits 0 when every check holds (the last press,
 "X", ends the monitor), 1 after the first that fails, 77 without pyatspi.
 """
 import re
@@ -92,6 +93,39 @@ def press(frame, name):
         fail("button %r offers %s" % (name, names))
     action.doAction(0)
 
+
+def box_of_a_failed_save():
+    desktop = pyatspi.Registry.getDesktop(0)
+    for application in children(desktop):
+        for window in children(application) if application else []:
+            if window.name == "Tarnwick" and window.getRoleName() == "alert":
+                return window
+    return None
+
+
+# The box is an alert titled with the product's name, modal, and says its
+# icon, its whole text and its button, which has the focus.
+if sys.argv[1:2] == ["--box"]:
+    box = eventually(box_of_a_failed_save)
+    if box is None:
+        desktop = pyatspi.Registry.getDesktop(0)
+        shown = [(a.name, [(w.getRoleName(), w.name) for w in children(a)]) for a in children(desktop) if a]
+        fail("no alert named 'Tarnwick' on the accessibility bus: %s" % shown)
+    if not box.getState().contains(pyatspi.STATE_MODAL):
+        fail("the box is not modal")
+    heard = [(c.getRoleName(), c.name) for c in children(box)]
+    if len(heard) != 3 or heard[0] != ("image", "Warning") or heard[2] != ("push button", "OK"):
+        fail("the box says %s" % heard)
+    text = children(box)[1]
+    if text.getRoleName() != "label" or not text.name.startswith("Cannot save the window settings to "):
+        fail("the box's text: %s" % (heard[1],))
+    if text_of(text) != text.name:
+        fail("the box's text reads %r under the name %r" % (text_of(text), text.name))
+    if not eventually(lambda: child(box, "push button", "OK").getState().contains(pyatspi.STATE_FOCUSED), 5):
+        fail("OK does not have the focus")
+    press(box, "OK")
+    print("ok")
+    sys.exit(0)
 
 layer_at = None
 if sys.argv[1:2] == ["--layer-at"]:
