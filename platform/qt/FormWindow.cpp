@@ -157,6 +157,7 @@ void FormWindow::ApplyOnTop(bool onTop) {
 // kept for the next repaint; those of larger ones are let go, so that no
 // memory stays idle after the first whole-window paint.
 void FormWindow::paintEvent(QPaintEvent* event) {
+  if (formGone_) return;
   painted_ = true;
   // Nothing may leave through the toolkit's event loop: a repaint that runs
   // out of memory leaves the window as it was, and the next one tries again.
@@ -339,7 +340,7 @@ FormWindow::SendAtEnd::~SendAtEnd() {
 void FormWindow::PresentChanged() {
   std::vector<QRect> changed;
   changed.swap(changed_);
-  if (!presenter_ || !isVisible()) return;
+  if (!presenter_ || !isVisible() || formGone_) return;
   const int scale = WholeScale(Ratio());
   for (const QRect& part : changed) presenter_->Present(form_, part, scale, FormBands::Content::MayHaveChanged);
   presenter_->Flush();
@@ -380,7 +381,7 @@ QPoint FormWindow::FormPointAt(QPointF position) const {
 }
 
 void FormWindow::mousePressEvent(QMouseEvent* event) {
-  if (event->button() != Qt::LeftButton) return;
+  if (event->button() != Qt::LeftButton || formGone_) return;
   const QPoint at = FormPointAt(event->position());
   pressed_ = ButtonAt(form_, at.x(), at.y());
   if (!pressed_ || !pressed_->Enabled()) return;
@@ -390,7 +391,7 @@ void FormWindow::mousePressEvent(QMouseEvent* event) {
 }
 
 void FormWindow::mouseReleaseEvent(QMouseEvent* event) {
-  if (event->button() != Qt::LeftButton || !pressed_) return;
+  if (event->button() != Qt::LeftButton || !pressed_ || formGone_) return;
   CommandButton* button = pressed_;
   pressed_ = nullptr;
   button->Pressed(false);
@@ -441,7 +442,7 @@ void FormWindow::keyPressEvent(QKeyEvent* event) {
 // put it, which may not be the place asked for; the ones after are the
 // user's moves.
 void FormWindow::moveEvent(QMoveEvent*) {
-  if (applyingGeometry_ || !WindowsCanBePlaced()) return;
+  if (applyingGeometry_ || formGone_ || !WindowsCanBePlaced()) return;
   const QPoint frame = pos();
   placed_ = frame;
   const double left = frame.x() * kTwipsPerPixel, top = frame.y() * kTwipsPerPixel;
@@ -461,13 +462,14 @@ void FormWindow::showEvent(QShowEvent* event) {
   WatchScreen(windowHandle()->screen());
   connect(windowHandle(), &QWindow::screenChanged, this, [this](QScreen* screen) {
     WatchScreen(screen);
-    ApplyGeometry();
+    if (!formGone_) ApplyGeometry();
   });
 }
 
 // The form decides: the window goes only when the form unloads.
 void FormWindow::closeEvent(QCloseEvent* event) {
   event->ignore();
+  if (formGone_) return;
   try {
     if (form_.onCloseRequest) {
       form_.onCloseRequest();  // may unload the form and destroy this window

@@ -68,7 +68,9 @@ class FormWindow : public QWidget, public AccessibleFormHost {
   QRect ScreenRect(int x, int y, int width, int height) const override;
   QAccessible::State HostState() const override;
   // The form unloads: the window only waits to be deleted, and tells
-  // assistive technologies nothing more of it.
+  // assistive technologies nothing more of it. The form may be gone before
+  // the window is (a message box's goes as soon as it is answered): what the
+  // desktop still sends it (a move, a close, a click) reaches no form.
   void FormGone();
   // A window whose form has gone is never shown again: a show queued while
   // the form lived (the first map) may come after it.

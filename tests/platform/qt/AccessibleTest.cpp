@@ -10,6 +10,7 @@
 #include <QCoreApplication>
 #include <QKeyEvent>
 #include <QMouseEvent>
+#include <QMoveEvent>
 
 #include <memory>
 #include <string>
@@ -265,6 +266,22 @@ TEST_F(AccessibleWindow, AFormThatHasGoneOffersNothing) {
   readout->ShownText("13:00");
   form->Caption("Gone");
   EXPECT_TRUE(events.seen.empty());
+
+  // The form goes before its window (an answered message box): what the
+  // desktop still sends the window reaches nothing of it.
+  form.reset();
+  QMoveEvent move(QPoint(120, 60), QPoint(100, 50));
+  QCoreApplication::sendEvent(window.get(), &move);
+  QMouseEvent press(QEvent::MouseButtonPress, QPointF(160, 12), QPointF(260, 62), Qt::LeftButton, Qt::LeftButton,
+                    Qt::NoModifier);
+  QCoreApplication::sendEvent(window.get(), &press);
+  QMouseEvent release(QEvent::MouseButtonRelease, QPointF(160, 12), QPointF(260, 62), Qt::LeftButton, Qt::NoButton,
+                      Qt::NoModifier);
+  QCoreApplication::sendEvent(window.get(), &release);
+  Key(Qt::Key_Return);
+  window->repaint();
+  window->close();
+  EXPECT_EQ(clicks, "");
 }
 
 }  // namespace
