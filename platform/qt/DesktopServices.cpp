@@ -33,10 +33,7 @@ namespace {
 // A modal window stands over the one the user was in, and the desktop keeps
 // it there.
 void StandOverActiveWindow(FormWindow& window) {
-  QWindow* active = QGuiApplication::focusWindow();
-  if (!active) return;
-  window.winId();  // the toolkit's window, made now to be given its parent
-  if (QWindow* own = window.windowHandle()) own->setTransientParent(active);
+  if (QWindow* active = QGuiApplication::focusWindow()) window.setTransientParent(active);
 }
 
 // Owns the window through a guarded pointer: a form may unload from inside
@@ -65,7 +62,7 @@ class QtFormView : public FormView {
     }
   }
   void Invalidate() override {
-    if (window_) window_->update();
+    if (window_) window_->UpdateAll();
   }
   void InvalidateRect(int x, int y, int width, int height) override {
     if (window_) window_->UpdateFormRect(x, y, width, height);

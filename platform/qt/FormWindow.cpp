@@ -1,9 +1,12 @@
 #include "platform/qt/FormWindow.h"
 
+#include <QAccessible>
+#include <QBackingStore>
 #include <QCloseEvent>
 #include <QColor>
 #include <QCoreApplication>
 #include <QEvent>
+#include <QExposeEvent>
 #include <QGuiApplication>
 #include <QIcon>
 #include <QImage>
@@ -15,7 +18,6 @@
 #include <QShowEvent>
 #include <QThread>
 #include <QTransform>
-#include <QWindow>
 #include <malloc.h>
 
 #include <algorithm>
@@ -42,36 +44,69 @@ namespace {
 
 // Posted to itself by a window with changed rectangles to send.
 const QEvent::Type kPresentChanged = static_cast<QEvent::Type>(QEvent::registerEventType());
+// Posted to itself by a window with a region to repaint, once for all the
+// region asked for until it comes, after the events already waiting.
+const QEvent::Type kRepaint = static_cast<QEvent::Type>(QEvent::registerEventType());
 
 // Rows of the form's image that no drawing reached over this many showings
 // are packed: captions drawn once, not a meter redrawn every few seconds.
 constexpr int kShowingsBeforePacking = 6;
+
+// A place no window is asked for.
+constexpr QPoint kNowhere(-1000000, -1000000);
 
 // The innermost SendAtEnd alive; the user interface has one thread.
 FormWindow::SendAtEnd* currentSendAtEnd = nullptr;
 
 }  // namespace
 
-FormWindow::FormWindow(Form& form) : QWidget(nullptr), form_(form) {
-  setAttribute(Qt::WA_OpaquePaintEvent);
+FormWindow::FormWindow(Form& form) : form_(form) {
   direct_ = QGuiApplication::platformName().startsWith(QLatin1String("xcb"));
-  setAttribute(Qt::WA_PaintOnScreen, direct_);
-  setWindowFlags(FlagsFor());
-  if (form.Modal()) setWindowModality(Qt::ApplicationModal);
+  setSurfaceType(QSurface::RasterSurface);
+  setFlags(FlagsFor());
+  if (form.Modal()) setModality(Qt::ApplicationModal);
   if (!WindowsCanBePlaced()) form.ViewPlaceUnknown();
   ApplyGeometry();
   FormAccessible::InstallFactory();
 }
 
 // The toolkit deletes the accessible object only once the window is down to
-// a plain QObject: it is let go here, while this is still a FormWindow.
+// a plain QObject: it is let go here, while this is still a FormWindow. A
+// window still shown is hidden first, so that its hiding is told.
 FormWindow::~FormWindow() {
+  if (isVisible()) hide();
   if (accessible_) accessible_->WindowGone();
 }
 
 void FormWindow::setVisible(bool visible) {
   if (visible && formGone_) return;
-  QWidget::setVisible(visible);
+  const bool wasVisible = isVisible();
+  QWindow::setVisible(visible);
+  if (visible) TellShown(wasVisible);
+}
+
+void FormWindow::show() {
+  if (formGone_) return;
+  const bool wasVisible = isVisible();
+  QWindow::show();
+  TellShown(wasVisible);
+}
+
+// Assistive technologies are told once the window is up, as of any top-level window.
+void FormWindow::TellShown(bool wasVisible) {
+  if (wasVisible || !isVisible()) return;
+  QAccessibleEvent shown(this, QAccessible::ObjectShow);
+  QAccessible::updateAccessibility(&shown);
+}
+
+void FormWindow::hideEvent(QHideEvent* event) {
+  QWindow::hideEvent(event);
+  QAccessibleEvent hidden(this, QAccessible::ObjectHide);
+  QAccessible::updateAccessibility(&hidden);
+}
+
+QAccessibleInterface* FormWindow::accessibleRoot() const {
+  return QAccessible::queryAccessibleInterface(const_cast<FormWindow*>(this));
 }
 
 void FormWindow::FormGone() {
@@ -87,16 +122,15 @@ QRect FormWindow::ScreenRect(int x, int y, int width, int height) const {
   return {mapToGlobal(topLeft), QSize(beyond.x() - topLeft.x(), beyond.y() - topLeft.y())};
 }
 
-// As the toolkit tells of a top-level widget.
+// As the toolkit tells of a top-level window of its own: the window itself
+// never takes the keyboard's focus (its buttons have it) and is never
+// disabled.
 QAccessible::State FormWindow::HostState() const {
   QAccessible::State state;
-  state.invisible = !testAttribute(Qt::WA_WState_Visible);
-  state.focusable = focusPolicy() != Qt::NoFocus;
-  state.focused = hasFocus();
-  state.disabled = !isEnabled();
-  state.movable = (windowFlags() & Qt::WindowSystemMenuHint) != 0;
+  state.invisible = !isVisible();
+  state.movable = (flags() & Qt::WindowSystemMenuHint) != 0;
   state.sizeable = minimumSize() != maximumSize();
-  state.active = isActiveWindow();
+  state.active = isActive();
   return state;
 }
 
@@ -124,31 +158,45 @@ Qt::WindowFlags FormWindow::FlagsFor() const {
 
 void FormWindow::ApplyGeometry() {
   applyingGeometry_ = true;
-  setWindowTitle(QString::fromStdString(form_.Caption()));
-  if (auto icon = form_.Icon()) setWindowIcon(QIcon(new WholeScaleIconEngine(ToQImage(icon->GetImage()))));
+  setTitle(QString::fromStdString(form_.Caption()));
+  if (auto icon = form_.Icon()) setIcon(QIcon(new WholeScaleIconEngine(ToQImage(icon->GetImage()))));
   const double points = 1 / FormPixelsPerPoint();
-  setFixedSize(static_cast<int>(std::ceil(form_.ClientPixelWidth() * points)),
-               static_cast<int>(std::ceil(form_.ClientPixelHeight() * points)));
+  const QSize fixed(static_cast<int>(std::ceil(form_.ClientPixelWidth() * points)),
+                    static_cast<int>(std::ceil(form_.ClientPixelHeight() * points)));
+  setMinimumSize(fixed);
+  setMaximumSize(fixed);
+  if (size() != fixed) {
+    resize(fixed);
+    // Until the window is made, the place asked for is its frame's; a resize
+    // alone would make it the client area's, and the desktop would be asked
+    // to keep the client area there rather than place the frame.
+    if (handle() == nullptr && asked_ != kNowhere) setFramePosition(framePosition());
+  }
   // A window the desktop placed itself is not asked again at every resize.
   const QPoint target(PixelsFromTwips(form_.Left()), PixelsFromTwips(form_.Top()));
   if (target != placed_ && target != asked_) {
     placed_ = target;
     asked_ = target;
-    move(target);
+    setFramePosition(target);
   }
   applyingGeometry_ = false;
   if (presenter_) presenter_->Forget();
-  update();
+  UpdateAll();
 }
 
-// Setting the widget's flags would destroy its window and make a new one (a
-// new id for the window manager and for scripts); the window's own flags
-// change its stacking state in place. The widget is told without acting.
+// The window's flags change its stacking state in place: the X window (its
+// id for the window manager and for scripts) stays the same.
 void FormWindow::ApplyOnTop(bool onTop) {
-  const Qt::WindowFlags flags = onTop ? windowFlags() | Qt::WindowStaysOnTopHint : windowFlags() & ~Qt::WindowStaysOnTopHint;
-  overrideWindowFlags(flags);
-  if (QWindow* window = windowHandle()) window->setFlags(flags);
+  setFlag(Qt::WindowStaysOnTopHint, onTop);
   if (onTop) raise();
+}
+
+// The first exposure (and one after the window was hidden or covered
+// whole) repaints all of it; the toolkit tells later exposures of a window
+// already shown as paint events of their region.
+void FormWindow::exposeEvent(QExposeEvent*) {
+  if (!isExposed()) return;
+  Paint(QRect(QPoint(0, 0), size()));
 }
 
 // Only the exposed parts are composed and converted, each rectangle of the
@@ -156,33 +204,71 @@ void FormWindow::ApplyOnTop(bool onTop) {
 // read-outs and meters, not the window. The buffers of small rectangles are
 // kept for the next repaint; those of larger ones are let go, so that no
 // memory stays idle after the first whole-window paint.
-void FormWindow::paintEvent(QPaintEvent* event) {
+void FormWindow::Paint(const QRegion& region) {
   if (formGone_) return;
   painted_ = true;
   // Nothing may leave through the toolkit's event loop: a repaint that runs
   // out of memory leaves the window as it was, and the next one tries again.
   try {
-    Paint(event->region());
+    if (direct_) {
+      PresentExposed(region);
+    } else {
+      PaintStored(region);
+    }
   } catch (const std::bad_alloc&) {
     composed_ = Image();
     converted_ = QImage();
+    stored_ = false;
     std::fprintf(stderr, "%s: out of memory repainting a window\n", qPrintable(QCoreApplication::applicationName()));
   }
 }
 
-void FormWindow::Paint(const QRegion& region) {
-  if (direct_ && redirected(nullptr) == nullptr) {
-    PresentExposed(region);
-    return;
+// The store keeps the window's pixels: an exposure only shows them again,
+// and only a change (or a new size) composes the form anew.
+void FormWindow::PaintStored(const QRegion& region) {
+  if (!store_) store_ = std::make_unique<QBackingStore>(this);
+  const QRect whole(QPoint(0, 0), size());
+  if (store_->size() != whole.size()) {
+    store_->resize(whole.size());
+    stored_ = false;
   }
-  QPainter painter(this);
+  const QRegion painted = stored_ ? region.intersected(whole) : QRegion(whole);
+  if (painted.isEmpty()) return;
+  store_->beginPaint(painted);
+  {
+    QPainter painter(store_->paintDevice());
+    PaintInto(painter, painted);
+  }
+  store_->endPaint();
+  stored_ = true;
+  store_->flush(painted);
+}
+
+QImage FormWindow::StoredPixels() const {
+  if (!store_ || !stored_) return {};
+  QPaintDevice* device = store_->paintDevice();
+  if (device == nullptr || device->devType() != QInternal::Image) return {};
+  return static_cast<const QImage*>(device)->copy();
+}
+
+void FormWindow::Update(const QRegion& region) {
+  if (region.isEmpty()) return;
+  const bool posted = !dirty_.isEmpty();
+  dirty_ += region;
+  if (!posted) QCoreApplication::postEvent(this, new QEvent(kRepaint), Qt::LowEventPriority);
+}
+
+void FormWindow::UpdateAll() { Update(QRect(QPoint(0, 0), size())); }
+
+void FormWindow::PaintInto(QPainter& painter, const QRegion& region) {
   const double ratio = painter.device()->devicePixelRatio();
   if (ratio != WholeScale(ratio)) {
     PaintAtWholeScale(painter, region, ratio);
     return;
   }
+  const QRect whole(QPoint(0, 0), size());
   for (const QRect& part : region) {
-    const QRect exposed = part.intersected(rect());
+    const QRect exposed = part.intersected(whole);
     if (exposed.isEmpty()) continue;
     ComposeForm(form_, exposed.x(), exposed.y(), exposed.width(), exposed.height(), composed_);
     if (converted_.width() < exposed.width() || converted_.height() < exposed.height()) {
@@ -209,7 +295,7 @@ double FormWindow::FormPixelsPerPoint() const {
 // signal tells when the window takes another: nothing is kept until then.
 double FormWindow::Ratio() const {
   if (ratio_ != 0) return ratio_;
-  const double ratio = devicePixelRatioF();
+  const double ratio = devicePixelRatio();
   if (followsScreen_) ratio_ = ratio;
   return ratio;
 }
@@ -261,15 +347,12 @@ void FormWindow::PaintAtWholeScale(QPainter& painter, const QRegion& region, dou
 
 QRect FormWindow::FormRect() const { return QRect(0, 0, form_.ClientPixelWidth(), form_.ClientPixelHeight()); }
 
-QPaintEngine* FormWindow::paintEngine() const { return direct_ ? nullptr : QWidget::paintEngine(); }
-
 void FormWindow::PresentExposed(const QRegion& region) {
   if (!presenter_) presenter_ = XcbPresenter::ForWindow(winId());
   if (!presenter_) {
     // A visual of another pixel layout: the toolkit converts for it.
     direct_ = false;
-    setAttribute(Qt::WA_PaintOnScreen, false);
-    update();
+    PaintStored(QRect(QPoint(0, 0), size()));
     return;
   }
   ForgetRatio();
@@ -298,20 +381,30 @@ void FormWindow::PresentExposed(const QRegion& region) {
 
 bool FormWindow::event(QEvent* event) {
   switch (event->type()) {
-    case QEvent::KeyPress:
-      // Before the toolkit takes Tab and Shift+Tab for its own focus chain.
-      keyPressEvent(static_cast<QKeyEvent*>(event));
+    case QEvent::Paint:
+      // An exposure of a window already shown: the store shows again what it
+      // holds, if it holds the window at its size.
+      if (!isExposed()) return true;
+      if (!direct_ && stored_ && store_->size() == size()) {
+        store_->flush(static_cast<QPaintEvent*>(event)->region());
+      } else {
+        Paint(static_cast<QPaintEvent*>(event)->region());
+      }
       return true;
-    case QEvent::ScreenChangeInternal:
-      ForgetRatio();
-      return QWidget::event(event);
     case QEvent::WindowActivate:
     case QEvent::WindowDeactivate:
       if (!formGone_) form_.Active(event->type() == QEvent::WindowActivate);
-      return QWidget::event(event);
+      return QWindow::event(event);
     default: break;
   }
-  if (event->type() != kPresentChanged) return QWidget::event(event);
+  if (event->type() == kRepaint) {
+    QRegion region;
+    region.swap(dirty_);
+    // A window not shown yet, or hidden, is repainted whole when it is exposed.
+    if (isExposed()) Paint(region);
+    return true;
+  }
+  if (event->type() != kPresentChanged) return QWindow::event(event);
   changePosted_ = false;
   SendChanged();
   return true;
@@ -366,12 +459,12 @@ void FormWindow::UpdateFormRect(int x, int y, int width, int height) {
   }
   const double perPoint = FormPixelsPerPoint();
   if (perPoint == 1) {
-    update(x, y, width, height);
+    Update(QRect(x, y, width, height));
     return;
   }
   const int left = static_cast<int>(std::floor(x / perPoint));
   const int top = static_cast<int>(std::floor(y / perPoint));
-  update(QRect(QPoint(left, top), QPoint(static_cast<int>(std::ceil((x + width) / perPoint)),
+  Update(QRect(QPoint(left, top), QPoint(static_cast<int>(std::ceil((x + width) / perPoint)),
                                          static_cast<int>(std::ceil((y + height) / perPoint)))));
 }
 
@@ -405,7 +498,8 @@ void FormWindow::mouseReleaseEvent(QMouseEvent* event) {
   }
 }
 
-// A key held down presses once; only Tab repeats, moving on.
+// A key held down presses once; only Tab repeats, moving on. A window has no
+// focus chain of the toolkit's: Tab and Shift+Tab come here as any key.
 void FormWindow::keyPressEvent(QKeyEvent* event) {
   if (formGone_) return;
   const Qt::KeyboardModifiers mods = event->modifiers() & ~(Qt::KeypadModifier | Qt::GroupSwitchModifier);
@@ -443,7 +537,7 @@ void FormWindow::keyPressEvent(QKeyEvent* event) {
 // user's moves.
 void FormWindow::moveEvent(QMoveEvent*) {
   if (applyingGeometry_ || formGone_ || !WindowsCanBePlaced()) return;
-  const QPoint frame = pos();
+  const QPoint frame = framePosition();
   placed_ = frame;
   const double left = frame.x() * kTwipsPerPixel, top = frame.y() * kTwipsPerPixel;
   if (painted_) {
@@ -456,11 +550,15 @@ void FormWindow::moveEvent(QMoveEvent*) {
 // A window moved to a screen of another device pixel ratio takes the size
 // that ratio draws.
 void FormWindow::showEvent(QShowEvent* event) {
-  QWidget::showEvent(event);
-  if (followsScreen_ || windowHandle() == nullptr) return;
+  QWindow::showEvent(event);
+  if (followsScreen_) return;
   followsScreen_ = true;
-  WatchScreen(windowHandle()->screen());
-  connect(windowHandle(), &QWindow::screenChanged, this, [this](QScreen* screen) {
+  // The place is asked again now that the window is made, before it is
+  // mapped: a window manager answers such a request with where it puts the
+  // window, and some (XWayland's) tell it no other way.
+  if (WindowsCanBePlaced() && asked_ != kNowhere) setFramePosition(framePosition());
+  WatchScreen(screen());
+  connect(this, &QWindow::screenChanged, this, [this](QScreen* screen) {
     WatchScreen(screen);
     if (!formGone_) ApplyGeometry();
   });

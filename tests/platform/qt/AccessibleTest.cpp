@@ -56,7 +56,7 @@ class AccessibleWindow : public ::testing::Test {
     close->onClick = [this] { clicks += "X"; };
     hidden->Visible(false);
     window = std::make_unique<platform::FormWindow>(*form);
-    window->move(100, 50);
+    window->setFramePosition(QPoint(100, 50));
     window->show();
     object = QAccessible::queryAccessibleInterface(window.get());
     ASSERT_NE(object, nullptr);
@@ -279,7 +279,8 @@ TEST_F(AccessibleWindow, AFormThatHasGoneOffersNothing) {
                       Qt::NoModifier);
   QCoreApplication::sendEvent(window.get(), &release);
   Key(Qt::Key_Return);
-  window->repaint();
+  window->UpdateAll();
+  QCoreApplication::processEvents();
   window->close();
   EXPECT_EQ(clicks, "");
 }

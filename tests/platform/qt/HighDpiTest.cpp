@@ -1,7 +1,10 @@
-// Run with QT_SCALE_FACTOR set: at every ratio the window's screenshot is the
+// Run with QT_SCALE_FACTOR set: at every ratio what the window paints is the
 // form's 1:1 picture with each pixel a square of round(ratio) device pixels.
 #include <gtest/gtest.h>
 
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QEventLoop>
 #include <QImage>
 #include <QPixmap>
 
@@ -37,8 +40,13 @@ TEST(HighDpi, ScreenshotIsThePictureInWholeSquares) {
   const platform::Image picture = platform::ComposeForm(*form);
 
   platform::FormWindow window(*form);
-  const QImage shot = window.grab().toImage().convertToFormat(QImage::Format_RGB32);
-  const double ratio = window.devicePixelRatioF();
+  window.show();
+  QElapsedTimer waited;
+  waited.start();
+  while (!window.isExposed() && waited.elapsed() < 10000) QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+  QCoreApplication::processEvents();
+  const QImage shot = window.StoredPixels().convertToFormat(QImage::Format_RGB32);
+  const double ratio = window.devicePixelRatio();
   const int scale = std::max(1, static_cast<int>(std::lround(ratio)));
   SCOPED_TRACE("device pixel ratio " + std::to_string(ratio));
   ASSERT_GE(shot.width(), picture.Width() * scale);

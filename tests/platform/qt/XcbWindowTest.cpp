@@ -76,7 +76,7 @@ class XcbWindow : public testing::Test {
     window_->show();
     QElapsedTimer waited;
     waited.start();
-    while (!(window_->windowHandle() && window_->windowHandle()->isExposed()) && waited.elapsed() < 10000) {
+    while (!window_->isExposed() && waited.elapsed() < 10000) {
       QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
     }
     Settle();
@@ -96,7 +96,7 @@ class XcbWindow : public testing::Test {
   void ExpectShownIsTheForm(const char* when) {
     SCOPED_TRACE(when);
     const platform::Image picture = platform::ComposeForm(*form_);
-    const double ratio = window_->devicePixelRatioF();
+    const double ratio = window_->devicePixelRatio();
     const int scale = std::max(1, static_cast<int>(std::lround(ratio)));
     const auto width = static_cast<std::uint16_t>(picture.Width() * scale);
     const auto height = static_cast<std::uint16_t>(picture.Height() * scale);
@@ -151,7 +151,7 @@ TEST_F(XcbWindow, HoldsTheFormAfterMapAndAfterEachChange) {
   Changed(0, 0, 20, 14);
   ExpectShownIsTheForm("overlapping rectangles changed back");
 
-  window_->update();
+  window_->UpdateAll();
   Settle();
   ExpectShownIsTheForm("a whole repaint");
 }
@@ -178,7 +178,7 @@ TEST_F(XcbWindow, SendsNoRectangleWhosePixelsItAlreadyShows) {
   std::free(reply);
   EXPECT_EQ(corner & 0xFFFFFF, 0u) << "an unchanged rectangle was sent again";
 
-  window_->update();
+  window_->UpdateAll();
   Settle();
   ExpectShownIsTheForm("a whole repaint after the mark");
 }
