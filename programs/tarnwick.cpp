@@ -12,6 +12,7 @@
 #include "platform/os/PrivateProfile.h"
 #include "platform/qt/GuiApplication.h"
 #include "platform/qt/StartUp.h"
+#include "platform/qt/WidgetsModule.h"
 #include "platform/raster/Image.h"
 #include "sysinfo/modSystemInfo.h"
 
@@ -120,6 +121,13 @@ int main(int argc, char** argv) {
   if (options.settings) platform::SetProfileFileOverride(*options.settings);
 
   if (options.automation) {
+    // The dialogs are Qt Widgets, loaded only where they may be shown; the
+    // application object it makes is then a QApplication.
+    std::string problem;
+    if (options.allowDialogs && !platform::LoadWidgetsModule(TARNWICK_DIALOGS_MODULE, problem)) {
+      std::cerr << "tarnwick: --allow-dialogs: cannot load the colour and font dialogs: " << problem << "\n";
+      return platform::ExitStatus::kFailure;
+    }
     bus::ServerOptions server;
     server.allowDialogs = options.allowDialogs;
     if (!options.noWindow) {

@@ -80,6 +80,8 @@ check "desktop entries start the prefix's program" \
   program_named "$share/applications/$app.desktop" "$share/doc/tarnwick95/examples/tarnwick-autostart.desktop"
 check "D-Bus activation starts the prefix's server" \
   scripts/check-bus-activation.sh "$share/dbus-1/services" "$prefix/bin/tarnwick"
+check "tarnwick --automation --allow-dialogs loads its dialogs from the prefix" \
+  scripts/check-dialogs-module.sh "$prefix/bin/tarnwick" "$(realpath "$prefix/lib/tarnwick95/qt-dialogs.so")"
 for size in 16 32 48 64 128 256; do
   check "icon ${size}x$size" cmake -DFILE="$share/icons/hicolor/${size}x$size/apps/$app.png" \
     -DWIDTH=$size -DHEIGHT=$size -P dist/cmake/CheckPng.cmake

@@ -1,9 +1,6 @@
 #include "platform/qt/DesktopServices.h"
 
 #include <QAccessible>
-#include <QApplication>
-#include <QColorDialog>
-#include <QFontDialog>
 #include <QGuiApplication>
 #include <QPointer>
 #include <QTimer>
@@ -24,6 +21,7 @@
 #include "platform/qt/ModalMessageBoxes.h"
 #include "platform/qt/QtScheduler.h"
 #include "platform/qt/QtScreenAreas.h"
+#include "platform/qt/WidgetsPart.h"
 #include "platform/raster/Colour.h"
 
 namespace platform {
@@ -96,25 +94,25 @@ QColor ToQColor(Colour colour) {
   return QColor(RedOf(rgb), GreenOf(rgb), BlueOf(rgb));
 }
 
+// The Qt Widgets part's dialogs, in the forms' terms.
 class QtDialogs : public DialogService {
  public:
+  explicit QtDialogs(const WidgetsPart& part) : part_(part) {}
   bool ChooseColour(const std::string& title, std::int32_t, Colour& colour) override {
-    const QColor chosen = QColorDialog::getColor(ToQColor(colour), nullptr, QString::fromStdString(title));
-    if (!chosen.isValid()) return false;
+    QColor chosen = ToQColor(colour);
+    if (!part_.chooseColour(chosen, QString::fromStdString(title))) return false;
     colour = Rgb(static_cast<std::uint8_t>(chosen.red()), static_cast<std::uint8_t>(chosen.green()),
                  static_cast<std::uint8_t>(chosen.blue()));
     return true;
   }
   bool ChooseFont(const std::string& title, std::int32_t, FontChoice& choice) override {
-    QFont initial(QString::fromStdString(choice.font.name.empty() ? std::string("Sans Serif") : choice.font.name));
-    if (choice.font.size > 0) initial.setPointSizeF(choice.font.size);
-    initial.setBold(choice.font.bold);
-    initial.setItalic(choice.font.italic);
-    initial.setUnderline(choice.font.underline);
-    initial.setStrikeOut(choice.font.strikethru);
-    bool accepted = false;
-    const QFont chosen = QFontDialog::getFont(&accepted, initial, nullptr, QString::fromStdString(title));
-    if (!accepted) return false;
+    QFont chosen(QString::fromStdString(choice.font.name.empty() ? std::string("Sans Serif") : choice.font.name));
+    if (choice.font.size > 0) chosen.setPointSizeF(choice.font.size);
+    chosen.setBold(choice.font.bold);
+    chosen.setItalic(choice.font.italic);
+    chosen.setUnderline(choice.font.underline);
+    chosen.setStrikeOut(choice.font.strikethru);
+    if (!part_.chooseFont(chosen, QString::fromStdString(title))) return false;
     choice.font.name = chosen.family().toStdString();
     choice.font.size = chosen.pointSizeF();
     choice.font.bold = chosen.bold();
@@ -123,6 +121,9 @@ class QtDialogs : public DialogService {
     choice.font.strikethru = chosen.strikeOut();
     return true;
   }
+
+ private:
+  const WidgetsPart& part_;
 };
 
 // The line goes to standard error first: the box may never be answered.
@@ -152,14 +153,17 @@ void InstallDesktopServices() {
   static QtScheduler scheduler;
   static QtViews views;
   static ModalMessageBoxes boxes;
-  static QtDialogs dialogs;
   static QtErrorReporter reporter(boxes);
   static QtEnd ending;
   static QtScreenAreas screens;
   Services::Install(static_cast<Scheduler*>(&scheduler));
   Services::Install(static_cast<ViewFactory*>(&views));
   Services::Install(static_cast<MessageBoxService*>(&boxes));
-  Services::Install(static_cast<DialogService*>(&dialogs));
+  // Without the Qt Widgets part, a dialog asked for is cancelled.
+  if (const WidgetsPart* part = RegisteredWidgetsPart()) {
+    static QtDialogs dialogs(*part);
+    Services::Install(static_cast<DialogService*>(&dialogs));
+  }
   Services::Install(static_cast<ErrorReporter*>(&reporter));
   Services::Install(static_cast<EndHandler*>(&ending));
   Services::Install(static_cast<ScreenAreas*>(&screens));
@@ -167,8 +171,8 @@ void InstallDesktopServices() {
 
 int RunEventLoop() {
   EnsureGuiApplication();
-  QApplication::setQuitOnLastWindowClosed(false);  // only App::End ends the system
-  return QApplication::exec();
+  QGuiApplication::setQuitOnLastWindowClosed(false);  // only App::End ends the system
+  return QGuiApplication::exec();
 }
 
 }  // namespace platform

@@ -25,6 +25,7 @@
 
 #include "platform/qt/DisplayLoss.h"
 #include "platform/qt/LayerShell.h"
+#include "platform/qt/WidgetsPart.h"
 
 namespace platform {
 
@@ -167,6 +168,13 @@ class StartUpLoad {
 // is already certain: X11's, from the toolkit's own plug-in folder. Empty
 // where the platform is still to be chosen, or where the environment points
 // the toolkit at other plug-in folders.
+// The application object of a program without the Qt Widgets part. While the
+// form windows are widgets, that too is a QApplication.
+QGuiApplication* MakeGuiApplication(int& argc, char** argv) {
+  static QApplication application(argc, argv);
+  return &application;
+}
+
 std::string PlatformPluginToLoad() {
   if (!qEnvironmentVariableIsEmpty("QT_PLUGIN_PATH") || !qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM_PLUGIN_PATH")) return {};
   const QByteArray chosen = qgetenv("QT_QPA_PLATFORM");
@@ -264,7 +272,11 @@ void EnsureGuiApplication() {
       PendingLoad()->LoadFonts();
       PendingLoad()->WaitForLocale();
     }
-    static QApplication application(argc, argv);
+    if (const WidgetsPart* part = RegisteredWidgetsPart()) {
+      part->makeApplication(argc, argv);
+    } else {
+      MakeGuiApplication(argc, argv);
+    }
     PendingLoad().reset();
   }
   displayName = DisplayName();

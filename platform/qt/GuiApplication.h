@@ -19,8 +19,9 @@ struct ProgramIdentity {
 // Before the application object exists.
 void SetProgramIdentity(const ProgramIdentity& identity);
 
-// Creates the process's QApplication if there is none yet; it lives until the
-// process ends. Without a display (no DISPLAY, WAYLAND_DISPLAY or
+// Creates the process's application object if there is none yet (the Qt
+// Widgets part's QApplication where one is registered, WidgetsPart.h); it
+// lives until the process ends. Without a display (no DISPLAY, WAYLAND_DISPLAY or
 // QT_QPA_PLATFORM) it chooses Qt's offscreen platform rather than abort; with
 // both a Wayland and an X display and no forced platform it chooses X11
 // (XWayland), where windows can be placed and kept on top.

@@ -1,5 +1,6 @@
-// Starting the server: one per bus, local sockets only, by activation, and a
-// monitor without --automation stays off the bus.
+// Starting the server: one per bus, local sockets only, by activation, the
+// colour and font dialogs' module only when they may be shown, and a monitor
+// without --automation stays off the bus.
 #include <QDBusConnectionInterface>
 #include <QDBusReply>
 #include <QFile>
@@ -103,6 +104,43 @@ TEST_F(BusStartup, AClientsFirstCallStartsTheServerThroughActivationAndItEndsWit
   const QByteArray text = installed.readAll();
   EXPECT_TRUE(text.contains("Name=org.tarnwick.Tarnwick95\n"));
   EXPECT_TRUE(text.contains("/tarnwick --automation --no-window\n"));
+}
+
+// The files a running process has mapped.
+QByteArray MappedFiles(qint64 pid) {
+  QFile maps(QStringLiteral("/proc/%1/maps").arg(pid));
+  return maps.open(QIODevice::ReadOnly) ? maps.readAll() : QByteArray();
+}
+
+TEST_F(BusStartup, OnlyAServerThatMayShowDialogsLoadsTheirModule) {
+  struct Case {
+    QStringList extra;
+    bool dialogs;
+  };
+  for (const Case& c : {Case{{}, false}, Case{{QStringLiteral("--allow-dialogs")}, true}}) {
+    SCOPED_TRACE(c.extra.join(QLatin1Char(' ')).toStdString());
+    PrivateBus own;
+    ASSERT_TRUE(own.StartServer(c.extra));
+    const QByteArray maps = MappedFiles(own.ServerPid());
+    ASSERT_FALSE(maps.isEmpty());
+    EXPECT_EQ(maps.contains("/qt-dialogs.so\n"), c.dialogs);
+    Value(own.Client(), QLatin1String(kRoot), kFactory, QStringLiteral("Objects"));
+  }
+}
+
+// The module lies where the install puts it beside the program: a copy of the
+// program elsewhere finds none, and says so rather than serve without it.
+TEST_F(BusStartup, AServerThatCannotLoadItsDialogsEndsWithOne) {
+  const QString copy = bus.Folder() + QStringLiteral("/tarnwick");
+  ASSERT_TRUE(QFile::copy(QLatin1String(TARNWICK_BINARY), copy));
+  ASSERT_TRUE(QFile::setPermissions(copy, QFile::ReadOwner | QFile::ExeOwner));
+  QByteArray errors;
+  EXPECT_EQ(bus.Run(copy, {QStringLiteral("--automation"), QStringLiteral("--no-window"), QStringLiteral("--allow-dialogs")},
+                    &errors),
+            1);
+  EXPECT_TRUE(errors.contains("tarnwick: --allow-dialogs: cannot load the colour and font dialogs: ")) << errors.toStdString();
+  EXPECT_TRUE(errors.contains("/qt-dialogs.so")) << errors.toStdString();
+  EXPECT_FALSE(bus.Client().interface()->isServiceRegistered(QLatin1String(kService)));
 }
 
 // No connection of the monitor shows up on the bus while it renders.
