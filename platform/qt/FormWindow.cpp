@@ -557,6 +557,9 @@ void FormWindow::showEvent(QShowEvent* event) {
   // mapped: a window manager answers such a request with where it puts the
   // window, and some (XWayland's) tell it no other way.
   if (WindowsCanBePlaced() && asked_ != kNowhere) setFramePosition(framePosition());
+  // A Wayland window takes the icon (its title bar draws it) only once it is
+  // made; an X window takes it as it is made.
+  if (!QGuiApplication::platformName().startsWith(QLatin1String("xcb")) && form_.Icon()) setIcon(icon());
   WatchScreen(screen());
   connect(this, &QWindow::screenChanged, this, [this](QScreen* screen) {
     WatchScreen(screen);
