@@ -1,8 +1,10 @@
 #!/usr/bin/env bash
-# Checks that an installed tarnwick finds the module of its colour and font
-# dialogs: `tarnwick --automation --no-window --allow-dialogs`, started on a
-# private session bus without a display, takes its name there with MODULE
-# and Qt Widgets mapped. Nothing touches the user's session bus.
+# Checks that an installed tarnwick loads Qt Widgets only with the module of
+# its colour and font dialogs: the program does not need libQt6Widgets;
+# `tarnwick --automation --no-window`, started on a private session bus
+# without a display, takes its name there without Qt Widgets mapped, and
+# with --allow-dialogs with MODULE and Qt Widgets mapped. Nothing touches the
+# user's session bus.
 # Usage: scripts/check-dialogs-module.sh PROGRAM MODULE
 set -euo pipefail
 program=$1 module=$2
@@ -47,10 +49,16 @@ serve() {
 }
 dialogs() {
   local mapped
+  mapped=$(serve) || { echo "$mapped"; return 1; }
+  if grep '/libQt6Widgets\.so' <<<"$mapped"; then echo "without --allow-dialogs Qt Widgets is mapped"; return 1; fi
   mapped=$(serve --allow-dialogs) || { echo "$mapped"; return 1; }
   grep -qx "$MODULE" <<<"$mapped" || { echo "with --allow-dialogs $MODULE is not mapped"; return 1; }
   grep -q '/libQt6Widgets\.so' <<<"$mapped" || { echo "with --allow-dialogs Qt Widgets is not mapped"; return 1; }
 }
+if readelf -d "$program" | grep 'NEEDED.*libQt6Widgets'; then
+  echo "$program needs Qt Widgets"
+  exit 1
+fi
 export -f serve dialogs
 export PROGRAM=$program MODULE=$module
 env -u DISPLAY -u WAYLAND_DISPLAY -u DBUS_SESSION_BUS_ADDRESS QT_QPA_PLATFORM=offscreen \

@@ -80,7 +80,7 @@ check "desktop entries start the prefix's program" \
   program_named "$share/applications/$app.desktop" "$share/doc/tarnwick95/examples/tarnwick-autostart.desktop"
 check "D-Bus activation starts the prefix's server" \
   scripts/check-bus-activation.sh "$share/dbus-1/services" "$prefix/bin/tarnwick"
-check "tarnwick --automation --allow-dialogs loads its dialogs from the prefix" \
+check "tarnwick loads Qt Widgets only with its dialogs from the prefix (--allow-dialogs)" \
   scripts/check-dialogs-module.sh "$prefix/bin/tarnwick" "$(realpath "$prefix/lib/tarnwick95/qt-dialogs.so")"
 for size in 16 32 48 64 128 256; do
   check "icon ${size}x$size" cmake -DFILE="$share/icons/hicolor/${size}x$size/apps/$app.png" \

@@ -75,7 +75,7 @@ check "tarnwick --screenshot saves the compact window" env -u DISPLAY -u WAYLAND
   /usr/bin/tarnwick --screenshot "$work/monitor.png"
 check "the screenshot is 235 x 169" cmake -DFILE="$work/monitor.png" -DWIDTH=235 -DHEIGHT=169 -P dist/cmake/CheckPng.cmake
 check "D-Bus activation starts /usr/bin/tarnwick" scripts/check-bus-activation.sh /usr/share/dbus-1/services /usr/bin/tarnwick
-check "tarnwick --automation --allow-dialogs loads its dialogs from the package" scripts/check-dialogs-module.sh \
+check "tarnwick loads Qt Widgets only with its dialogs from the package (--allow-dialogs)" scripts/check-dialogs-module.sh \
   /usr/bin/tarnwick "/usr/lib/$(dpkg-architecture -qDEB_HOST_MULTIARCH)/tarnwick95/qt-dialogs.so"
 
 cp -r examples/sdk "$work/client"

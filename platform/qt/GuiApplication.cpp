@@ -1,7 +1,6 @@
 #include "platform/qt/GuiApplication.h"
 
 #include <QAccessible>
-#include <QApplication>
 #include <QByteArray>
 #include <QCoreApplication>
 #include <QGuiApplication>
@@ -168,10 +167,9 @@ class StartUpLoad {
 // is already certain: X11's, from the toolkit's own plug-in folder. Empty
 // where the platform is still to be chosen, or where the environment points
 // the toolkit at other plug-in folders.
-// The application object of a program without the Qt Widgets part. While the
-// form windows are widgets, that too is a QApplication.
+// The application object of a program without the Qt Widgets part.
 QGuiApplication* MakeGuiApplication(int& argc, char** argv) {
-  static QApplication application(argc, argv);
+  static QGuiApplication application(argc, argv);
   return &application;
 }
 
@@ -262,10 +260,13 @@ void EnsureGuiApplication() {
   // (offscreen), entering a window makes one as a child of the application,
   // and that one leaves the list as the application goes at exit.
   static_cast<void>(QInputDevice::devices());
-  // The same for the list of accessibility observers, which a clean-up the
-  // application runs at exit empties: made later (when a screen reader
-  // switches accessibility on) it would be gone by then, and the exit would crash.
+  // The same for the lists of accessibility observers and of accessible
+  // objects' factories, which a clean-up the application runs at exit
+  // empties: made later (when a screen reader switches accessibility on, when
+  // the first form window installs its factory) they would be gone by then,
+  // and the exit would crash.
   QAccessible::removeActivationObserver(nullptr);
+  QAccessible::removeFactory(nullptr);
   {
     StartToolkitLoad();
     if (PendingLoad()) {

@@ -124,6 +124,7 @@ TEST_F(BusStartup, OnlyAServerThatMayShowDialogsLoadsTheirModule) {
     const QByteArray maps = MappedFiles(own.ServerPid());
     ASSERT_FALSE(maps.isEmpty());
     EXPECT_EQ(maps.contains("/qt-dialogs.so\n"), c.dialogs);
+    EXPECT_EQ(maps.contains("/libQt6Widgets.so"), c.dialogs);
     Value(own.Client(), QLatin1String(kRoot), kFactory, QStringLiteral("Objects"));
   }
 }

@@ -210,6 +210,42 @@ TEST_F(MonitorOnDesktop, AFailedSaveIsShownAndEndsWithOne) {
   EXPECT_FALSE(fs::exists(folder_.path() + "/gone"));
 }
 
+// Qt Widgets is loaded only for the colour and font dialogs, which the
+// monitor never shows: neither its window, with Qt's own platform theme or
+// GTK's, nor the box of a failed save brings it in.
+TEST_F(MonitorOnDesktop, TheMonitorNeverMapsQtWidgets) {
+  struct Case {
+    const char* name;
+    Environment environment;
+    const char* mapped;  // a library that shows the case ran as meant
+    bool failedSave;
+  };
+  const Case cases[] = {
+      {"the window", {}, "libqxcb.so", false},
+      {"the window with GTK's theme", {{"QT_QPA_PLATFORMTHEME", "gtk3"}}, "libqgtk3.so", false},
+      {"a failed save's box", {}, "libqxcb.so", true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    if (std::string(c.mapped) == "libqgtk3.so" && !fs::exists(TARNWICK_QT_GTK_THEME)) {
+      std::cout << "[  SKIPPED ] " << c.name << ": needs " << TARNWICK_QT_GTK_THEME << " (qt6-gtk-platformtheme)\n";
+      continue;
+    }
+    settings_ = folder_.path() + (c.failedSave ? "/gone/Tarnwick.ini" : "/Tarnwick.ini");
+    const std::string id = StartMonitor(c.environment);
+    ASSERT_FALSE(id.empty()) << Output();
+    if (c.failedSave) {
+      kill(monitor_.pid, SIGTERM);
+      ASSERT_FALSE(ProgramWindow(*session_, "Tarnwick").WaitForId(true).empty()) << Output();
+    }
+    const std::string maps = ReadFile("/proc/" + std::to_string(monitor_.pid) + "/maps");
+    EXPECT_NE(maps.find(c.mapped), std::string::npos);
+    EXPECT_EQ(maps.find("libQt6Widgets"), std::string::npos);
+    kill(monitor_.pid, SIGKILL);
+    Ended();
+  }
+}
+
 // When the X server goes, the monitor keeps what "X" keeps, says which
 // display it lost in one line of its own, and ends with 1; a save that cannot
 // be done is said on standard error, as no box can be shown. The bus
