@@ -163,16 +163,16 @@ class StartUpLoad {
   bool started_ = false;
 };
 
-// The file of the platform plug-in the toolkit is going to load, where that
-// is already certain: X11's, from the toolkit's own plug-in folder. Empty
-// where the platform is still to be chosen, or where the environment points
-// the toolkit at other plug-in folders.
 // The application object of a program without the Qt Widgets part.
 QGuiApplication* MakeGuiApplication(int& argc, char** argv) {
   static QGuiApplication application(argc, argv);
   return &application;
 }
 
+// The file of the platform plug-in the toolkit is going to load, where that
+// is already certain: X11's, from the toolkit's own plug-in folder. Empty
+// where the platform is still to be chosen, or where the environment points
+// the toolkit at other plug-in folders.
 std::string PlatformPluginToLoad() {
   if (!qEnvironmentVariableIsEmpty("QT_PLUGIN_PATH") || !qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM_PLUGIN_PATH")) return {};
   const QByteArray chosen = qgetenv("QT_QPA_PLATFORM");
