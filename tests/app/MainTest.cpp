@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <QFont>
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
@@ -190,6 +191,9 @@ TEST_F(MainTest, LongFiguresShowEveryDigitSmaller) {
 // shrink again, meters that fall and rise across their colours, layout
 // switches, and a resize that crops the meters away and gives the room back
 // (in the compact layout, narrowed only as far as the captions beside them).
+// Twice the toolkit's font engines go first, as an idle window lets them go,
+// so that a meter's figure and a layout switch are the first texts drawn with
+// engines made again.
 TEST_F(MainTest, ARefreshThatRedrawsOnlyWhatChangedLooksLikeAFreshWindow) {
   enum class Before { Nothing, SwitchLayout, Squeeze };
   struct Step {
@@ -221,6 +225,7 @@ TEST_F(MainTest, ARefreshThatRedrawsOnlyWhatChangedLooksLikeAFreshWindow) {
   int ticks = 0;
   for (std::size_t i = 0; i < std::size(steps); ++i) {
     const Step& s = steps[i];
+    if (i == 2 || i == 4) QFont::cleanup();  // before a meter's change, before a layout switch
     SetMemory(s.totalPhys, s.freePhys, s.totalVirtual, s.freeVirtual, s.totalPaging, s.freePaging, s.load);
     if (s.before == Before::SwitchLayout) {
       main.Command1->Click();
