@@ -54,17 +54,21 @@ class TrimAfterFirstPaint : public QObject {
   // once, half the pages came straight back), and rides on that tick's
   // wake-up where it can. The first refreshes free more of what start-up
   // left, so once they have run (ten seconds: three memory refreshes) the
-  // heap is trimmed again. By then the window draws text only when a figure
-  // changes, so the toolkit's font engines go first: their faces' tables,
-  // shaping plans and glyph caches stay on the heap for text drawn seldom,
-  // and the next text makes again only the face it needs. Anything still
-  // holding an engine keeps it to itself until it lets go.
+  // heap is trimmed again. The toolkit's font engines go before the first
+  // trim: from the first frame on the window draws text only when a figure
+  // changes, so their faces' tables, shaping plans and glyph caches would
+  // stay on the heap for text drawn seldom. The next text makes again only
+  // the face it needs, most often in those first refreshes, before the
+  // window has been up long. Anything still holding an engine keeps it
+  // until it lets go.
   bool eventFilter(QObject* watched, QEvent* event) override {
     if (event->type() == QEvent::Expose && watched->isWindowType() && static_cast<QWindow*>(watched)->isExposed()) {
       QCoreApplication::instance()->removeEventFilter(this);
-      QTimer::singleShot(1000, Qt::CoarseTimer, this, [] { malloc_trim(0); });
-      QTimer::singleShot(10000, Qt::CoarseTimer, this, [this] {
+      QTimer::singleShot(1000, Qt::CoarseTimer, this, [] {
         QFont::cleanup();
+        malloc_trim(0);
+      });
+      QTimer::singleShot(10000, Qt::CoarseTimer, this, [this] {
         malloc_trim(0);
         deleteLater();
       });
