@@ -26,15 +26,17 @@ class InterfaceBuilder {
     return *this;
   }
 
-  InterfaceBuilder& Get(std::string name, VariantType type, std::function<Variant(T&)> get, DispId id = 0,
-                        std::string help = {}) {
+  // The accessors are taken as they come, not as std::function: a member's
+  // call then holds a captureless lambda in place, with no heap block each.
+  template <typename Getter>
+  InterfaceBuilder& Get(std::string name, VariantType type, Getter get, DispId id = 0, std::string help = {}) {
     info_.members.push_back({std::move(name), MemberKind::PropertyGet, id, type, {}, std::move(help),
                              [get](Object& self, std::span<Variant>) { return get(Cast(self)); }});
     return *this;
   }
 
-  InterfaceBuilder& Let(std::string name, VariantType type, std::function<void(T&, const Variant&)> let,
-                        DispId id = 0, std::string help = {}) {
+  template <typename Letter>
+  InterfaceBuilder& Let(std::string name, VariantType type, Letter let, DispId id = 0, std::string help = {}) {
     info_.members.push_back({std::move(name), MemberKind::PropertyLet, id, type, {}, std::move(help),
                              [let](Object& self, std::span<Variant> args) {
                                let(Cast(self), args.back());
@@ -43,8 +45,8 @@ class InterfaceBuilder {
     return *this;
   }
 
-  InterfaceBuilder& SetRef(std::string name, std::function<void(T&, const Variant&)> set, DispId id = 0,
-                           std::string help = {}) {
+  template <typename Setter>
+  InterfaceBuilder& SetRef(std::string name, Setter set, DispId id = 0, std::string help = {}) {
     info_.members.push_back({std::move(name), MemberKind::PropertySet, id, VariantType::Object, {},
                              std::move(help), [set](Object& self, std::span<Variant> args) {
                                set(Cast(self), args.back());
@@ -54,14 +56,15 @@ class InterfaceBuilder {
   }
 
   // A get and a let of one property, in that slot order.
-  InterfaceBuilder& Property(std::string name, VariantType type, std::function<Variant(T&)> get,
-                             std::function<void(T&, const Variant&)> let, DispId id = 0, std::string help = {}) {
+  template <typename Getter, typename Letter>
+  InterfaceBuilder& Property(std::string name, VariantType type, Getter get, Letter let, DispId id = 0,
+                             std::string help = {}) {
     Get(name, type, std::move(get), id, help);
     return Let(std::move(name), type, std::move(let), id, std::move(help));
   }
 
-  InterfaceBuilder& Method(std::string name, std::vector<Parameter> parameters,
-                           std::function<Variant(T&, std::span<Variant>)> call, DispId id = 0,
+  template <typename Caller>
+  InterfaceBuilder& Method(std::string name, std::vector<Parameter> parameters, Caller call, DispId id = 0,
                            std::string help = {}) {
     info_.members.push_back({std::move(name), MemberKind::Method, id, VariantType::Empty, std::move(parameters),
                              std::move(help),
