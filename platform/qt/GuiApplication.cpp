@@ -73,36 +73,33 @@ void ChoosePlatform() {
 
 // Steps of the toolkit's start-up that run on a thread of their own while
 // the toolkit starts (its plug-in look-up, the display connection), each
-// waited for by the first use that needs it: on X11, Xlib's locale tables
-// and the platform plug-in with the libraries it links (the toolkit's own
-// load of the same file then finds it loaded); everywhere, fontconfig's
-// configuration (parsing its XML files, the longest single step before the
-// first text is measured). The thread takes no signals, and its stack is
+// waited for by the first use that needs it: on X11 the platform plug-in
+// with the libraries it links (the toolkit's own load of the same file then
+// finds it loaded); everywhere, fontconfig's configuration (parsing its XML
+// files, the longest single step before the first text is measured). The thread takes no signals, and its stack is
 // given back when it ends: a cached thread stack would keep its pages for
 // the life of the process.
 class StartUpLoad {
  public:
   explicit StartUpLoad(std::string platformPlugin) : platformPlugin_(std::move(platformPlugin)) {
+    // Xlib (loaded with the toolkit) reads its locale's tables the first time
+    // the X11 plug-in sets a window's title, as it connects. They are read
+    // here, on the thread the toolkit is going to run on, while the other
+    // thread loads (the toolkit then starts at once, with nothing to wait
+    // for), and only while the locale is the one the toolkit keeps (it makes
+    // a locale of another character set UTF-8). The function is looked up
+    // before the load starts: a look-up waits for a library load to end.
+    int (*supportsLocale)() = nullptr;
     if (!platformPlugin_.empty()) {
       // The locale the toolkit sets as it starts, set now for Xlib's tables.
       setlocale(LC_ALL, "");
       const char* characters = nl_langinfo(CODESET);
-      warmLocale_ = strcasecmp(characters, "UTF-8") == 0 || strcasecmp(characters, "utf8") == 0;
+      if (strcasecmp(characters, "UTF-8") == 0 || strcasecmp(characters, "utf8") == 0) {
+        supportsLocale = reinterpret_cast<int (*)()>(dlsym(RTLD_DEFAULT, "XSupportsLocale"));
+      }
     }
-    stack_ = mmap(nullptr, kStackBytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS | MAP_STACK, -1, 0);
-    if (stack_ == MAP_FAILED) {
-      stack_ = nullptr;
-      return;
-    }
-    pthread_attr_t attributes;
-    pthread_attr_init(&attributes);
-    pthread_attr_setstack(&attributes, stack_, kStackBytes);
-    sigset_t all, previous;
-    sigfillset(&all);
-    pthread_sigmask(SIG_SETMASK, &all, &previous);
-    started_ = pthread_create(&thread_, &attributes, &Load, this) == 0;
-    pthread_sigmask(SIG_SETMASK, &previous, nullptr);
-    pthread_attr_destroy(&attributes);
+    StartThread();
+    if (supportsLocale != nullptr) supportsLocale();
   }
   // Without the thread, the toolkit loads all of it itself when it first
   // needs it. A program that ends before it asked for the fonts (no display)
@@ -121,24 +118,28 @@ class StartUpLoad {
     fontsWanted_ = true;
     fontsGo_.release();
   }
-  // Before the toolkit starts: the locale is then in use by no other thread.
-  void WaitForLocale() {
-    if (started_ && !std::exchange(localeWaited_, true)) localeMade_.acquire();
-  }
 
  private:
   static constexpr size_t kStackBytes = 512 * 1024;
+  void StartThread() {
+    stack_ = mmap(nullptr, kStackBytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS | MAP_STACK, -1, 0);
+    if (stack_ == MAP_FAILED) {
+      stack_ = nullptr;
+      return;
+    }
+    pthread_attr_t attributes;
+    pthread_attr_init(&attributes);
+    pthread_attr_setstack(&attributes, stack_, kStackBytes);
+    sigset_t all, previous;
+    sigfillset(&all);
+    pthread_sigmask(SIG_SETMASK, &all, &previous);
+    started_ = pthread_create(&thread_, &attributes, &Load, this) == 0;
+    pthread_sigmask(SIG_SETMASK, &previous, nullptr);
+    pthread_attr_destroy(&attributes);
+  }
   static void* Load(void* self) {
     auto& load = *static_cast<StartUpLoad*>(self);
     const std::string& plugin = load.platformPlugin_;
-    // Xlib (loaded with the toolkit) reads its locale's tables the first time
-    // the X11 plug-in sets a window's title, as it connects; read here, the
-    // toolkit finds them read. Only while the locale is the one the toolkit
-    // keeps (it makes a locale of another character set UTF-8).
-    if (!plugin.empty() && load.warmLocale_) {
-      if (auto* supportsLocale = reinterpret_cast<int (*)()>(dlsym(RTLD_DEFAULT, "XSupportsLocale"))) supportsLocale();
-    }
-    load.localeMade_.release();
     // As the toolkit loads its plug-ins (never unloaded); a failure is the
     // toolkit's to report when it tries.
     if (!plugin.empty()) {
@@ -152,9 +153,6 @@ class StartUpLoad {
     return nullptr;
   }
   std::string platformPlugin_;
-  bool warmLocale_ = false;
-  std::binary_semaphore localeMade_{0};
-  bool localeWaited_ = false;
   std::binary_semaphore fontsGo_{0};
   bool fontsAsked_ = false;
   bool fontsWanted_ = false;
@@ -269,10 +267,7 @@ void EnsureGuiApplication() {
   QAccessible::removeFactory(nullptr);
   {
     StartToolkitLoad();
-    if (PendingLoad()) {
-      PendingLoad()->LoadFonts();
-      PendingLoad()->WaitForLocale();
-    }
+    if (PendingLoad()) PendingLoad()->LoadFonts();
     if (const WidgetsPart* part = RegisteredWidgetsPart()) {
       part->makeApplication(argc, argv);
     } else {
