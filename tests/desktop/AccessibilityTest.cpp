@@ -82,17 +82,35 @@ class ScreenReaderBuses {
   bool on_ = false;
 };
 
+// A folder, an X session with a window manager and the screen reader's
+// buses, for a monitor on X11.
+struct ScreenReaderOnX {
+  ScreenReaderOnX() {
+    if (!session.why().empty()) {
+      why = session.why();
+      return;
+    }
+    environment = session.ProgramEnvironment(folder.path());
+    environment["XDG_RUNTIME_DIR"] = "";
+    buses.emplace(folder.path(), environment);
+    why = buses->why();
+  }
+
+  TempFolder folder;
+  XSession session{true};
+  Environment environment;
+  std::optional<ScreenReaderBuses> buses;
+  std::string why;
+};
+
 TEST(MonitorForAScreenReader, ReadsTheTreeAndPressesTheButtons) {
   const std::string missing = MissingForTheWalk({"Xvfb", "openbox", "xdotool", "wmctrl"});
   if (!missing.empty()) GTEST_SKIP() << "not installed: " << missing;
 
-  TempFolder folder;
-  XSession session(true);
-  ASSERT_TRUE(session.why().empty()) << session.why();
-  Environment environment = session.ProgramEnvironment(folder.path());
-  environment["XDG_RUNTIME_DIR"] = "";
-  ScreenReaderBuses buses(folder.path(), environment);
-  ASSERT_TRUE(buses.why().empty()) << buses.why();
+  ScreenReaderOnX desktop;
+  ASSERT_TRUE(desktop.why.empty()) << desktop.why;
+  TempFolder& folder = desktop.folder;
+  const Environment& environment = desktop.environment;
 
   const std::string settings = folder.path() + "/Tarnwick.ini";
   Child monitor = Spawn({kMonitor, "--settings", settings}, environment, folder.path() + "/monitor.log");
@@ -109,21 +127,17 @@ TEST(MonitorForAScreenReader, ReadsTheTreeAndPressesTheButtons) {
   EXPECT_NE(saved.find("OnTop=-1"), std::string::npos) << saved;
 }
 
-// A layer of the desktop has no window of the toolkit's: the same tree is
-// there, at the layer's place, and grows when "E" is pressed through it.
 // The box of a save that fails as the monitor ends, as a screen reader hears
 // it; OK pressed through its action ends the monitor with 1.
 TEST(MonitorForAScreenReader, HearsTheBoxOfAFailedSaveAndPressesOk) {
   const std::string missing = MissingForTheWalk({"Xvfb", "openbox", "xdotool"});
   if (!missing.empty()) GTEST_SKIP() << "not installed: " << missing;
 
-  TempFolder folder;
-  XSession session(true);
-  ASSERT_TRUE(session.why().empty()) << session.why();
-  Environment environment = session.ProgramEnvironment(folder.path());
-  environment["XDG_RUNTIME_DIR"] = "";
-  ScreenReaderBuses buses(folder.path(), environment);
-  ASSERT_TRUE(buses.why().empty()) << buses.why();
+  ScreenReaderOnX desktop;
+  ASSERT_TRUE(desktop.why.empty()) << desktop.why;
+  TempFolder& folder = desktop.folder;
+  XSession& session = desktop.session;
+  const Environment& environment = desktop.environment;
 
   Child monitor = Spawn({kMonitor, "--settings", folder.path() + "/gone/Tarnwick.ini"}, environment,
                         folder.path() + "/monitor.log");
@@ -139,6 +153,8 @@ TEST(MonitorForAScreenReader, HearsTheBoxOfAFailedSaveAndPressesOk) {
   monitor.pid = -1;
 }
 
+// A layer of the desktop has no window of the toolkit's: the same tree is
+// there, at the layer's place, and grows when "E" is pressed through it.
 TEST(MonitorForAScreenReader, OnALayerOfTheDesktopTheTreeIsTheSame) {
   const std::string missing = MissingForTheWalk({"sway", "swaymsg"});
   if (!missing.empty()) GTEST_SKIP() << "not installed: " << missing;
