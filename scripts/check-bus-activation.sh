@@ -8,22 +8,7 @@ set -euo pipefail
 services=$1 program=$2
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
-cat >"$work/bus.conf" <<CONF
-<!DOCTYPE busconfig PUBLIC "-//freedesktop//DTD D-Bus Bus Configuration 1.0//EN"
- "http://www.freedesktop.org/standards/dbus/1.0/busconfig.dtd">
-<busconfig>
-  <type>session</type>
-  <listen>unix:dir=$work</listen>
-  <servicedir>$services</servicedir>
-  <auth>EXTERNAL</auth>
-  <policy context="default">
-    <allow user="*"/>
-    <allow send_destination="*" eavesdrop="true"/>
-    <allow eavesdrop="true"/>
-    <allow own="*"/>
-  </policy>
-</busconfig>
-CONF
+"$(dirname "$0")/private-bus-config.sh" "$work" "$services" >"$work/bus.conf"
 # The client: the first call starts the server; then its process is asked of
 # the bus. The server ends with the bus.
 client() {

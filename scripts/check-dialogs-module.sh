@@ -10,21 +10,7 @@ set -euo pipefail
 program=$1 module=$2
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
-cat >"$work/bus.conf" <<CONF
-<!DOCTYPE busconfig PUBLIC "-//freedesktop//DTD D-Bus Bus Configuration 1.0//EN"
- "http://www.freedesktop.org/standards/dbus/1.0/busconfig.dtd">
-<busconfig>
-  <type>session</type>
-  <listen>unix:dir=$work</listen>
-  <auth>EXTERNAL</auth>
-  <policy context="default">
-    <allow user="*"/>
-    <allow send_destination="*" eavesdrop="true"/>
-    <allow eavesdrop="true"/>
-    <allow own="*"/>
-  </policy>
-</busconfig>
-CONF
+"$(dirname "$0")/private-bus-config.sh" "$work" >"$work/bus.conf"
 # serve ARGUMENT...: starts the server with them, waits for its name on the
 # bus and prints the libraries it has mapped; then ends it.
 serve() {
