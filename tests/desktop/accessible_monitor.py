@@ -83,7 +83,7 @@ def inside(frame, accessible):
             and box.x + box.width <= outer.x + outer.width and box.y + box.height <= outer.y + outer.height)
 
 
-def press(frame, name):
+def press(frame, name, ends_program=False):
     button = child(frame, "push button", name)
     if button is None:
         fail("no button %r among %s" % (name, [c.name for c in children(frame)]))
@@ -91,7 +91,13 @@ def press(frame, name):
     names = [action.getName(i) for i in range(action.nActions)]
     if names != ["Press"]:
         fail("button %r offers %s" % (name, names))
-    action.doAction(0)
+    try:
+        action.doAction(0)
+    except Exception as error:
+        # A press that ends the program may end it before its answer leaves;
+        # the test then reads how the program ended.
+        if not (ends_program and "disconnected" in str(error)):
+            raise
 
 
 def box_of_a_failed_save():
@@ -123,7 +129,7 @@ if sys.argv[1:2] == ["--box"]:
         fail("the box's text reads %r under the name %r" % (text_of(text), text.name))
     if not eventually(lambda: child(box, "push button", "OK").getState().contains(pyatspi.STATE_FOCUSED), 5):
         fail("OK does not have the focus")
-    press(box, "OK")
+    press(box, "OK", ends_program=True)
     print("ok")
     sys.exit(0)
 
@@ -178,7 +184,7 @@ if frame.childCount != 34:
     fail("full layout: %d children: %s" % (frame.childCount, [(c.getRoleName(), c.name) for c in children(frame)]))
 
 if layer_at is not None:
-    press(frame, "X")
+    press(frame, "X", ends_program=True)
     print("ok")
     sys.exit(0)
 
@@ -196,5 +202,5 @@ if not eventually(lambda: above.getState().contains(pyatspi.STATE_FOCUSED), 5):
     fail("F does not have the focus")
 
 # "X" through its action saves the place and ends the monitor.
-press(frame, "X")
+press(frame, "X", ends_program=True)
 print("ok")
