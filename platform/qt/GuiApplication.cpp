@@ -76,9 +76,9 @@ void ChoosePlatform() {
 // waited for by the first use that needs it: on X11 the platform plug-in
 // with the libraries it links (the toolkit's own load of the same file then
 // finds it loaded); everywhere, fontconfig's configuration (parsing its XML
-// files, the longest single step before the first text is measured). The thread takes no signals, and its stack is
-// given back when it ends: a cached thread stack would keep its pages for
-// the life of the process.
+// files, the longest single step before the first text is measured). The
+// thread takes no signals, and its stack is given back when it ends: a
+// cached thread stack would keep its pages for the life of the process.
 class StartUpLoad {
  public:
   explicit StartUpLoad(std::string platformPlugin) : platformPlugin_(std::move(platformPlugin)) {
@@ -184,14 +184,14 @@ std::string PlatformPluginToLoad() {
 // thread runs: one that reads the environment while it changes may read freed
 // memory.
 void SetToolkitEnvironment() {
-  // On X11 the toolkit's windows (the widgets, dialogs and message boxes; form
-  // windows send their pixels themselves) go through shared memory by default,
-  // and every repaint of a region the server may still be reading first waits
-  // for a round trip, which blocks this thread and wakes Qt's event thread: a
-  // clock widget repainting its read-out once a second would sleep three times
-  // a second instead of once. Such repaints are a few small rectangles, which
-  // cost less sent over the connection. A value in the environment is left as
-  // it is.
+  // On X11 the toolkit's windows (the widgets and dialogs; form windows, the
+  // message boxes among them, send their pixels themselves) go through shared
+  // memory by default, and every repaint of a region the server may still be
+  // reading first waits for a round trip, which blocks this thread and wakes
+  // Qt's event thread: a clock widget repainting its read-out once a second
+  // would sleep three times a second instead of once. Such repaints are a few
+  // small rectangles, which cost less sent over the connection. A value in
+  // the environment is left as it is.
   if (!qEnvironmentVariableIsSet("QT_XCB_NO_MITSHM")) qputenv("QT_XCB_NO_MITSHM", QByteArrayLiteral("1"));
 }
 
